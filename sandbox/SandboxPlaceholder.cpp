@@ -1,0 +1,1 @@
+// Placeholder until the sandbox host services arrive.
