@@ -1,1 +1,0 @@
-// Placeholder until the sandbox host services arrive.
