@@ -1,0 +1,5 @@
+#include "SrcClient/Kinhall/CClanPosWnd.h"
+
+int CClanPosWnd::Create(XWindow* parent, IResObject* node, int id) {
+  return CreateHidden(parent, node, id, "CClanPosWnd");
+}

@@ -1,0 +1,119 @@
+// The client's copy of the player's clan: the records the controller fills from server messages
+// and hands, read-only, to the windows it notifies.
+//
+// Texts are GBK. Fixed text fields of the wire are read up to their zero byte within the field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ByteReader;
+
+enum : int { kCustomTitleCount = 6 };  // positions 1 to 6 may carry a title set by the leader
+
+// The clan's header data (message 1035, and the header of a 1033 member list).
+struct ClanRecord {
+  uint16_t iconIndex = 0xFFFF;  // 0xFFFF: no icon
+  std::string clanName;
+  int16_t memberCount = 0;
+  int16_t onlineCount = 0;
+  std::string declaration;
+  std::string dailyInfo;
+  uint32_t leaderId = 0;  // 0: no clan data
+  std::string leaderName;
+  uint32_t clanKey = 0;                         // key of the host's position rules
+  std::string customTitles[kCustomTitleCount];  // positions 1 to 6; empty = default title
+
+  // Forgets the clan: clanKey and the custom titles stay until the next full 1035 replaces them.
+  void Clear();
+};
+
+struct ClanMember {
+  enum : size_t { kWireSize = 85 };
+
+  uint32_t id = 0;
+  std::string name;
+  std::string secondText;  // kept, not shown
+  int16_t level = 0;       // -1 shows as "?"
+  int16_t profession = 0;  // the host's profession code
+  uint32_t rights = 0;     // rights mask, bit n = (rights >> n) & 1
+  uint8_t online = 0;      // nonzero: online
+  uint32_t kept = 0;       // kept without use
+  int32_t activity = 0;
+  uint8_t position = 0;  // position code 0 to 21
+
+  // One 85-byte member entry; the reader's ok() tells whether it was whole.
+  static ClanMember Read(ByteReader& reader);
+};
+
+// The member list in the order received, with an index from member id to the first entry that
+// carries it: an id that arrives twice stands twice in the list, lookups find the first.
+class MemberList {
+ public:
+  void Clear();
+  void Append(ClanMember member);
+  // Room for n more entries (the caller bounds n by what the message can hold).
+  void Reserve(size_t n);
+
+  const ClanMember* Find(uint32_t id) const;
+  size_t size() const { return m_members.size(); }
+  bool empty() const { return m_members.empty(); }
+  const ClanMember& operator[](size_t i) const { return m_members[i]; }
+  std::vector<ClanMember>::const_iterator begin() const { return m_members.begin(); }
+  std::vector<ClanMember>::const_iterator end() const { return m_members.end(); }
+
+ private:
+  std::vector<ClanMember> m_members;
+  std::unordered_map<uint32_t, size_t> m_firstIndexOfId;
+};
+
+// A clan being founded (message 516).
+struct FoundingClan {
+  enum : size_t { kWireSize = 224 };
+
+  uint32_t clanId = 0;
+  std::string name;
+  std::string introduction;
+  std::string founderName;
+  uint32_t founderId = 0;
+  std::string foundingTime;  // "year-month-day hour:minute:second"
+  uint16_t supporterCount = 0;
+  uint16_t iconIndex = 0;
+
+  static FoundingClan Read(ByteReader& reader);
+};
+
+struct FoundingList {
+  uint32_t key = 0;  // the value the 516 request asked with
+  std::vector<FoundingClan> clans;
+
+  const FoundingClan* Find(uint32_t clanId) const;
+};
+
+// A clan battle entry (message 1059), kept byte for byte as received.
+struct BattleEntry {
+  enum : size_t { kWireSize = 39 };
+
+  uint8_t bytes[kWireSize] = {};
+
+  uint16_t IconIndex() const;
+  std::string ClanName() const;
+  uint8_t State() const { return bytes[38]; }  // 0: not started
+};
+
+// A union entry (message 1071), kept byte for byte as received.
+struct UnionEntry {
+  enum : size_t { kWireSize = 40 };
+
+  uint8_t bytes[kWireSize] = {};
+
+  int16_t CityIndex() const;
+  std::string UnionName() const;
+  uint16_t IconIndex() const;
+};
+
+using BattleList = std::vector<BattleEntry>;
+using UnionList = std::vector<UnionEntry>;

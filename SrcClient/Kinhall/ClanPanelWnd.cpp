@@ -1,0 +1,5 @@
+#include "SrcClient/Kinhall/ClanPanelWnd.h"
+
+int ClanPanelWnd::Create(XWindow* parent, IResObject* node, int id) {
+  return CreateHidden(parent, node, id, "ClanPanelWnd");
+}

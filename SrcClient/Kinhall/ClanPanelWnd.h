@@ -1,0 +1,12 @@
+// ClanPanelWnd: the clan panel: a frame with tab buttons and the clan's five pages.
+//
+// For now the window is built from its script node and opens, closes and resets as every clan
+// window does; its controls, requests and messages are still to come.
+#pragma once
+
+#include "SrcClient/Kinhall/ClanMainWnd.h"
+
+class ClanPanelWnd : public ClanMainWnd {
+ public:
+  int Create(XWindow* parent, IResObject* node, int id) override;
+};

@@ -1,0 +1,12 @@
+// CreateClanWnd: the dialog that founds a clan: its name, icon and introduction.
+//
+// For now the window is built from its script node and opens, closes and resets as every clan
+// window does; its controls, requests and messages are still to come.
+#pragma once
+
+#include "SrcClient/Kinhall/ClanMainWnd.h"
+
+class CreateClanWnd : public ClanMainWnd {
+ public:
+  int Create(XWindow* parent, IResObject* node, int id) override;
+};

@@ -1,0 +1,9 @@
+#include "SrcClient/Kinhall/IClanWnd.h"
+
+#include "SrcClient/Kinhall/ClanRequestSink.h"
+
+int IClanWnd::OnNotify(unsigned, const void*, uintptr_t) { return 1; }
+
+int IClanWnd::Request(unsigned msgId, uintptr_t a, uintptr_t b) {
+  return sink ? sink->Request(msgId, a, b) : 0;
+}

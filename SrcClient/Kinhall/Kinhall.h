@@ -1,0 +1,116 @@
+// Kinhall: the module singleton. The host holds its IKinhall face; server messages of class 10
+// reach its message sink and host events 1, 2 and 3 its event sink.
+//
+// Map of Kinhall.cpp: the export and Instance; construction and destruction; Create (the start-up)
+// and LoadIcons; the two sinks (OnMessage, OnEvent); the IKinhall operations and Release; then the
+// operations windows and the controller use (sending, notices, text filter, name check, icons,
+// player, leader tests, listeners, head titles).
+//
+// Ownership: the window manager, the head-title setter and the controller are built in the
+// constructor, in this order, and destroyed in reverse order; the icon table only refers to
+// bitmaps of the host's resource manager; script handles belong to the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/HostEvents.h"
+#include "host/HostMessages.h"
+#include "host/IKinhall.h"
+
+class ClanController;
+class ClanRequestSink;
+class ClanWndMgr;
+class HeadTitleSetter;
+class IBitmap;
+class IClanWnd;
+class IScript;
+
+class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
+ public:
+  // The key the host's script loader asks for the module's script files.
+  static constexpr const char* kScriptPassKey = "mzqp";
+
+  // The singleton, constructed (not started) on first use; null when memory runs out.
+  static Kinhall* Instance();
+  // The singleton when it exists; never constructs one.
+  static Kinhall* Current();
+
+  // The start-up against the host. 1 on success; every failure logs one line and answers 0.
+  int Create(IHost* host);
+  bool IsStarted() const { return m_started; }
+  // Replaces the pass key used by the next Create.
+  void SetScriptPassKey(const char* key);
+
+  // IKinhall
+  void Release() override;
+  int ToggleClanWindow() override;
+  IKinhallPart* CreatePart() override;
+  void DestroyWindows() override;
+  const char* GetMemberName(uint32_t memberId) override;
+  int RequestUnionInfo(int a, int b) override;
+
+  // IMessageSink
+  int OnMessage(const void* data, int length) override;
+  // IEventSink
+  void OnEvent(IEvent* event) override;
+
+  // Operations for the windows and the controller.
+  bool SendClanMessage(uint16_t id, const void* data, size_t length);
+  bool SendUnionMessage(uint16_t id, const void* data, size_t length);
+  void ShowNotice(uint32_t type, const char* text);
+  char* FilterText(const char* source, char* destination, int size);
+  bool CheckName(const char* name);
+
+  IBitmap* GetIcon(int16_t index) const;
+  IBitmap* GetSmallIcon(int16_t index) const;
+  int GetIconCount() const { return static_cast<int>(m_icons.size()); }
+
+  uint32_t GetPlayerId() const;
+  uint32_t GetPlayerClanId() const;
+  const char* GetPlayerName() const;  // never null
+
+  int IsClanLeader(uint32_t memberId) const;  // memberId 0: the player
+  int IsViceLeader(uint32_t memberId) const;  // memberId 0: the player
+
+  int AddListener(uint16_t id, IClanWnd* window);
+  void RemoveListener(uint16_t id, IClanWnd* window);
+  void RemoveAllListeners(uint16_t id);
+
+  // Head titles over a character; a null actor is the player's own.
+  int SetHeadTitle(const char* name, const char* title, const char* extra, int16_t iconIndex,
+                   IActor* actor);
+  int ClearHeadTitle(IActor* actor);
+
+  ClanWndMgr* GetWindowManager() const { return m_windowManager; }
+  ClanController* GetController() const { return m_controller; }
+  ClanRequestSink* GetRequestSink() const;
+  IHost* GetHost() const { return m_host; }
+
+ private:
+  struct IconEntry {
+    IBitmap* largeIcon;
+    IBitmap* smallIcon;  // may be null
+  };
+
+  Kinhall() = default;
+  ~Kinhall();
+  Kinhall(const Kinhall&) = delete;
+  Kinhall& operator=(const Kinhall&) = delete;
+
+  // Builds the owned parts in order; false when one could not be allocated.
+  bool BuildParts();
+  bool LoadIcons(IScript* script);
+  bool SendMessageOfClass(uint16_t messageClass, uint16_t id, const void* data, size_t length);
+
+  IHost* m_host = nullptr;
+  ClanWndMgr* m_windowManager = nullptr;
+  HeadTitleSetter* m_headTitle = nullptr;
+  ClanController* m_controller = nullptr;
+  std::vector<IconEntry> m_icons;
+
+  std::string m_scriptPassKey = kScriptPassKey;
+  bool m_started = false;  // Create succeeded; a second export call must not start it again
+};

@@ -1,0 +1,12 @@
+// LClanBattleWnd: the server's clan battle notice and the player's answer to it.
+//
+// For now the window is built from its script node and opens, closes and resets as every clan
+// window does; its controls, requests and messages are still to come.
+#pragma once
+
+#include "SrcClient/Kinhall/ClanMainWnd.h"
+
+class LClanBattleWnd : public ClanMainWnd {
+ public:
+  int Create(XWindow* parent, IResObject* node, int id) override;
+};
