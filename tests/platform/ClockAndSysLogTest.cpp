@@ -1,0 +1,39 @@
+// GetTickCount with its test seam, and Bedrock's system log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/Bedrock.h"
+#include "platform/bedrock/SysLog.h"
+#include "platform/win32/TestClock.h"
+
+namespace {
+
+TEST(TickCount, TheSeamFixesTheClockUntilReleased) {
+  SetTickCountForTesting(1234);
+  EXPECT_EQ(GetTickCount(), 1234u);
+  EXPECT_EQ(GetTickCount(), 1234u);  // a fixed clock does not move
+  SetTickCountForTesting(0xFFFFFFFFu);
+  EXPECT_EQ(GetTickCount(), 0xFFFFFFFFu);
+
+  UseRealTickCount();
+  const DWORD first = GetTickCount();
+  const DWORD second = GetTickCount();
+  EXPECT_LE(first, second);  // the real clock never runs backwards (no wrap within a test run)
+}
+
+TEST(SysLog, KeepsEverySavedTextInOrder) {
+  ClearSysLog();
+  SysLogSave("first");
+  SysLogSave(nullptr);  // ignored
+  SysLogSave("");
+  SysLogSave("third\nwith a line break");
+  ASSERT_EQ(SysLogTexts().size(), 3u);
+  EXPECT_EQ(SysLogTexts()[0], "first");
+  EXPECT_EQ(SysLogTexts()[1], "");
+  EXPECT_EQ(SysLogTexts()[2], "third\nwith a line break");
+  ClearSysLog();
+  EXPECT_TRUE(SysLogTexts().empty());
+}
+
+}  // namespace
