@@ -10,8 +10,8 @@ int EventService::FireEvent(const void* data, int length, unsigned id, int sourc
                             const void* source) {
   if (length < 0 || (!data && length > 0)) return 0;
   Event event(id, sourceType, source, data, length);
-  m_fired.push_back(FiredEvent{id, sourceType, source, event.Data(), 0});
-  const size_t record = m_fired.size() - 1;
+  const uint64_t serial = m_nextSerial++;
+  if (m_recording) m_fired.push_back(FiredEvent{id, sourceType, source, event.Data(), 0, serial});
 
   int delivered = 0;
   const auto found = m_subscriptions.find(Key(id, sourceType, source));
@@ -28,8 +28,14 @@ int EventService::FireEvent(const void* data, int length, unsigned id, int sourc
     }
     if (--m_deliveryDepth == 0 && m_sweepPending) SweepRemoved();
   }
-  // A sink may have cleared the record meanwhile.
-  if (record < m_fired.size()) m_fired[record].delivered = delivered;
+  // Found again by serial: sinks may have fired (or cleared) records meanwhile.
+  for (auto it = m_fired.rbegin(); it != m_fired.rend(); ++it) {
+    if (it->serial == serial) {
+      it->delivered = delivered;
+      break;
+    }
+    if (it->serial < serial) break;
+  }
   return delivered;
 }
 

@@ -23,7 +23,8 @@ struct FiredEvent {
   int sourceType;
   const void* source;
   std::vector<uint8_t> data;
-  int delivered;  // how many sinks received it
+  int delivered;    // how many sinks received it
+  uint64_t serial;  // order of firing, counted from 0 over the service's life
 };
 
 // A game notice (event 4158): [type: u32][length + 1: u32][text\0].
@@ -68,6 +69,8 @@ class EventService final : public IEventService {
   // The notices (event 4158) fired so far, decoded within their blocks.
   std::vector<Notice> Notices() const;
   void ClearFired() { m_fired.clear(); }
+  // Whether fired events are recorded (on by default; long interactive runs may turn it off).
+  void SetRecording(bool recording) { m_recording = recording; }
 
  private:
   using Key = std::tuple<unsigned, int, const void*>;
@@ -83,6 +86,8 @@ class EventService final : public IEventService {
   std::map<Key, std::vector<Subscription>> m_subscriptions;  // in subscription order per key
   std::set<unsigned> m_refusedIds;
   std::vector<FiredEvent> m_fired;
+  bool m_recording = true;
+  uint64_t m_nextSerial = 0;
   int m_deliveryDepth = 0;      // nested FireEvent calls in progress
   bool m_sweepPending = false;  // an unsubscription happened during delivery
 };

@@ -24,7 +24,7 @@ int NetConnection::Send(const void* data, int length) {
   if (length < 0 || (!data && length > 0)) return 0;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   Frame frame{std::vector<uint8_t>(bytes, bytes + length)};
-  m_frames.push_back(frame);
+  if (m_recording) m_frames.push_back(frame);
   const int result = m_result.value_or(length);
   // The handler gets its own copy: answers it delivers may make the module send again, which
   // grows the record.

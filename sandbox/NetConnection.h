@@ -48,10 +48,13 @@ class NetConnection final : public INetConnection {
   // The frames of one message class and id, oldest first.
   std::vector<const Frame*> FramesWith(uint16_t messageClass, uint16_t messageId) const;
   void Clear() { m_frames.clear(); }
+  // Whether frames are recorded (on by default; the handler gets them either way).
+  void SetRecording(bool recording) { m_recording = recording; }
 
  private:
   std::vector<Frame> m_frames;
   std::optional<int> m_result;
+  bool m_recording = true;
   FrameHandler m_handler;
 };
 
