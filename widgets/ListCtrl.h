@@ -1,0 +1,220 @@
+// ListCtrl: a multi-column list with a header row, a scrolling body, sorting by header clicks,
+// selection by mouse and keys, check-box cells and a tool tip for cut texts.
+//
+// Map:
+//   ListCtrl.cpp       construction, LoadProperty, rows and cells, selection, sorting entry points,
+//                      hit tests, scroll bar
+//   ListCtrlInput.cpp  mouse, wheel, keys, focus, enter/exit
+//   ListCtrlDraw.cpp   background (nine-grid skin, header image), header, rows, tool tip
+//   ListSort.h         the row sort (introsort) and its comparison
+//   GbkTextFit.h       cutting a GBK text to a width with dots
+//
+// Geometry (screen pixels, window rectangle L, T, R, B):
+//   header strip       y in [T, T + headerHeight) for hit tests; drawn from T + 3
+//   body rows          row r is drawn at T + 3 + headerHeight + 2 + (r - scrollPos) * itemHeight;
+//                      hit tests map y to scrollPos + (y - T - headerHeight) / itemHeight
+//   columns            laid out from the left edge, each starting 2 pixels after the previous end,
+//                      cut at the body's right limit: R - 3, less the bar width + 3 when it shows
+//
+// The current selection index is not moved when rows are inserted, deleted or sorted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/IResObject.h"
+#include "host/trellis/XScrollBar.h"
+#include "host/trellis/XWindow.h"
+#include "widgets/NineGridSkin.h"
+#include "widgets/Signal2.h"
+
+// Kinds of column ("itemtype").
+enum : int {
+  kListItemText = 0,       // the cell's text
+  kListItemFourState = 1,  // frame (value 0..3) of the column image; 0 and 1 toggle (check box)
+  kListItemFlag = 2,       // the column image when the value is 1
+  kListItemBitmap = 3,     // the cell's own bitmap (never sortable)
+};
+
+// Cell alignment ("aligntype").
+enum : int { kListAlignLeft = 0, kListAlignRight = 1, kListAlignCenter = 2 };
+
+struct ListColumn {
+  std::string caption;           // "caption"
+  int width = 50;                // "colwith", pixels
+  int sortable = 0;              // "sortable"
+  int itemType = kListItemText;  // "itemtype"
+  int alignType = kListAlignLeft;
+  bool ascending = true;     // direction of the last sort by this column
+  bool headerHover = false;  // the pointer is over this sortable header
+  IBitmap* image = nullptr;  // "itemImag" (types 1 and 2), freed by the list
+};
+
+struct ListCell {
+  std::string text;
+  int value = 0;              // caller's data (text cells) or frame / flag value (types 1, 2)
+  bool special = false;       // on the key column's cell: the row is drawn in the special colour
+  IBitmap* bitmap = nullptr;  // type 3; belongs to the caller
+};
+
+using ListRow = std::vector<ListCell>;
+
+// The list's colours ((red, green, blue) defaults in the comments).
+struct ListColors {
+  WPixel sortFore{255, 245, 200};         // "sortforecolor": caption of the sorted column
+  WPixel headerHover{255, 200, 255};      // "headerhovingcolor": caption of the hovered header
+  WPixel itemBox{145, 145, 200};          // "itemboxcolor": selection box
+  WPixel itemFore{255, 255, 255};         // "itemforcolor": row text
+  WPixel disableItemFore{200, 200, 200};  // "disableitemforcolor": row text while disabled
+  WPixel tipBg{100, 100, 0};              // "tipbgcolor"
+  WPixel tipBox{200, 200, 0};             // "tipboxcolor"
+  WPixel specItemFore{255, 255, 255};     // "specItemforecolor": rows marked special
+};
+
+// The point of RightClicked: y * 65536 + x (low 16 bits x, high 16 bits y).
+uint32_t PackListPoint(const POINT* pt);
+
+class ListCtrl : public XWindow {
+ public:
+  explicit ListCtrl(XWindow* parent);
+  ~ListCtrl() override;
+
+  // ---- the list's own operations, in this slot order after XWindow's ----
+  // Reads the list's properties and one column per child node (see the architecture page).
+  // False for a null node, or when the key column is an image column and no text column exists.
+  virtual bool LoadProperty(IResObject* res);
+  // The skin: exactly 40 values and a non-empty window rectangle.
+  virtual bool InitParamList(long* values, int count);
+  virtual void DeleteAllItems();
+  virtual int GetItemCount() const;
+  virtual int GetColumnCount() const;
+  // Inserts a row before index (0 <= index <= count), else appends; the key column's cell holds
+  // (text, value, special). False for a null text.
+  virtual bool InsertItem(int index, const char* text, int value, bool special);
+  // Text columns (type 0) only; the cell becomes (text, value).
+  virtual bool SetItemText(int row, int col, const char* text, int value);
+  // Bitmap columns (type 3) only; the cell holds only the bitmap (not owned).
+  virtual bool SetItemBitmap(int row, int col, IBitmap* bitmap);
+  // Type 1 accepts 0..3, type 2 accepts 0..1, other types any value; the cell holds only it.
+  virtual bool SetItemImage(int row, int col, int state);
+  virtual int GetHeaderHeight() const;
+  // (window height - header height - 10) / item height, never below 0.
+  virtual int CalcVisibleCount() const;
+  // 1, or -1 for a bad row. Deleting the current row clears the selection.
+  virtual int DeleteItem(int row);
+  // The first row >= startRow whose key text equals key, or -1.
+  virtual int FindItem(int startRow, const char* key) const;
+  // Null for a bad row; a bad column reads the key column.
+  virtual const char* GetItemText(int row, int col) const;
+  // 0 for a bad row; a bad column reads the key column.
+  virtual int GetItemData(int row, int col) const;
+  // -1 for a bad row or column.
+  virtual int GetItemDataStrict(int row, int col) const;
+  // A row >= count is refused (-1). A different row (below -1 taken as -1) becomes current and
+  // SelChanged is raised. Answers the current row.
+  virtual int SetCurSel(int row);
+  // As SetCurSel but always raises SelChanged, then RightClicked(row, packed pt).
+  virtual int SetCurSelAt(int row, POINT* pt);
+  virtual int GetCurSel() const;
+  // The sorted column (-1 when none) and its direction (true when none).
+  virtual void GetSortState(int* col, bool* ascending) const;
+  // Forgets the sort column and every header hover.
+  virtual void ResetSort();
+  // Sorts by a sortable column in the given direction.
+  virtual void SortItems(int col, bool ascending);
+  // Values below 1 mean the font height.
+  virtual void SetItemHeight(int height);
+  virtual int GetItemHeight() const;
+  // The row under pt, or -1 (above the rows, below the last row).
+  virtual int HitTestItem(POINT* pt) const;
+  // A header click: sorts ascending, or flips the direction when col is already the sort
+  // column. -1 for col -1 or a bad column, else 0.
+  virtual int SortByHeader(int col);
+  // The column whose text or image lies under pt (below the header only), or -1.
+  virtual int HitTestCellColumn(POINT* pt) const;
+  // Flips a check cell (type 1, value 0 or 1) of the current row: 0, else -1.
+  virtual int ToggleCheck(int col);
+  // Marks a sortable header hovered (true); other columns only clear the marks (false).
+  virtual bool SetHeaderHover(int col);
+  virtual bool IsCheckCell(int row, int col) const;
+  // The column whose header cell contains pt, or -1.
+  virtual int HitTestHeader(POINT* pt) const;
+  virtual bool IsInHeader(POINT* pt) const;
+  // The first visible row.
+  virtual int GetScrollPos() const;
+  virtual void SetScrollPos(int pos);
+
+  // ---- signals ----
+  Signal1 SelChanged;    // the new current row (-1 allowed)
+  Signal2 RightClicked;  // row, PackListPoint(pt)
+
+  // ---- accessors (not part of the slot order) ----
+  const ListColumn* GetColumn(int col) const;  // null for a bad column
+  bool GetItemSpecial(int row) const;          // the key cell's mark; false for a bad row
+  IBitmap* GetItemBitmap(int row, int col) const;
+  int GetKeyColumn() const { return m_keyColumn; }
+  int GetVisibleCount() const { return m_visibleCount; }
+  int GetHoverRow() const { return m_hoverRow; }
+  int GetHoverColumn() const { return m_hoverColumn; }
+  const ListColors& GetColors() const { return m_colors; }
+  IBitmap* GetHeaderImage() const { return m_headerImage; }
+  XScrollBar* GetScrollBar() const { return m_scrollBar; }
+  const NineGridSkin& GetSkin() const { return m_skin; }
+  // The x where columns and the selection box end (see the map above).
+  int GetBodyRightLimit() const;
+
+  // ---- XWindow ----
+  void SetWindowPos(const RECT* rect) override;
+  void OnMouseDown(int button, unsigned flags, POINT pt) override;
+  void OnMouseUp(int button, unsigned flags, POINT pt) override;
+  void OnMouseMove(int button, unsigned flags, POINT pt) override;
+  void OnMouseWheel(unsigned flags, int delta, POINT pt) override;
+  void OnKeyDown(unsigned key, unsigned flags) override;
+  void OnMouseEnter() override;
+  void OnMouseExit() override;
+  void OnSetFocus() override;
+  void OnKillFocus() override;
+  void OnEraseBkgnd(IEasel* easel, const RECT* rect) override;
+  void OnDraw(IEasel* easel, const RECT* rect) override;
+
+ private:
+  // One column's cell span in a row: [left, right) after cutting at the right limit.
+  struct ColumnSpan {
+    int prevEnd;  // where the previous column ended (the left edge for the first)
+    int left;
+    int right;
+  };
+
+  bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
+  bool ValidColumn(int col) const { return col >= 0 && col < static_cast<int>(m_columns.size()); }
+  int KeyColumnOr(int col) const { return ValidColumn(col) ? col : m_keyColumn; }
+  const ListCell* KeyCell(int row) const;
+  int FontHeight() const;
+  void ClearHeaderHover();
+  void SortRows(int col);
+  void UpdateScrollBar();
+  void OnScrolled(int pos);
+  bool IsOverScrollBar(POINT pt) const;
+  bool IsVisibleRow(int row) const;
+  // Column spans from left edge x0 up to limit; stops after the column that reaches it.
+  std::vector<ColumnSpan> LayoutColumns(int x0, int limit) const;
+  void LoadColumn(IResObject* child, int index, bool* keyInvalid, int* firstTextColumn);
+  void DrawHeader(IEasel* easel, const RECT& content);
+  void DrawRows(IEasel* easel, const RECT& content);
+
+  std::vector<ListColumn> m_columns;
+  std::vector<ListRow> m_rows;
+  XScrollBar* m_scrollBar = nullptr;  // child window, owned by the window tree
+  IBitmap* m_headerImage = nullptr;   // "headerimg", freed by the list
+  int m_keyColumn = 0;                // column whose text identifies a row
+  int m_curSel = -1;
+  int m_visibleCount = 0;  // rows that fit the body
+  int m_itemHeight = 0;    // pixels
+  int m_headerHeight = 0;  // font height + 2
+  int m_sortColumn = -1;
+  ListColors m_colors;
+  int m_hoverRow = -1;
+  int m_hoverColumn = -1;
+  NineGridSkin m_skin;
+};
