@@ -92,8 +92,9 @@ class TRELLIS_API ITTFont {
   virtual ~ITTFont() = default;
 };
 
-// Makes fonts. Every name (the GBK "宋体" included) maps to the toolkit's one CJK font; fonts
-// are shared per (size, bold) and counted, so each CreateFontA needs one ReleaseFont.
+// Makes fonts. Every name (the GBK "宋体" included) maps to the toolkit's one CJK font. Fonts are
+// shared per (size, bold) and each CreateFontA should be matched by one ReleaseFont; a font stays
+// usable after its last release (windows and text items keep plain pointers to fonts).
 class TRELLIS_API XFontCreate {
  public:
   // size in pixels (values below 1 give the default 12); bold: 1 bold, 0 or -1 regular. italic,
@@ -101,7 +102,9 @@ class TRELLIS_API XFontCreate {
   // be read.
   static ITTFont* CreateFontA(const char* name, int size, int bold, int italic = 0,
                               int underline = 0, int outline = 0, int charset = 0);
-  static void ReleaseFont(ITTFont* font);  // null is ignored
+  static void ReleaseFont(ITTFont* font);  // null and foreign fonts are ignored
+  // CreateFontA calls of a font not yet released (the default font counts one for itself).
+  static int GetUseCount(const ITTFont* font);
   // The default window font (12 pixels, regular); owned by the toolkit, never released.
   static ITTFont* GetDefaultFont();
 };

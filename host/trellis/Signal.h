@@ -24,6 +24,7 @@
 //   button->Clicked.connect(new MemberConnection0<MyWnd>(this, &MyWnd::OnOk));
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -107,11 +108,13 @@ class TRELLIS_API BasicSignal {
   void Raise(void (*invoke)(BasicConnection* connection, void* context), void* context);
 
  private:
+  struct RaiseFrame;
+  void Drop(size_t index);
   void Sweep();
 
   std::vector<BasicConnection*> m_connections;  // connection order; null = disconnected in a raise
-  int m_raiseDepth = 0;
-  bool* m_destroyed = nullptr;  // set by the destructor while a raise is running
+  std::vector<BasicConnection*> m_graveyard;    // disconnected during a raise, destroyed after it
+  RaiseFrame* m_frames = nullptr;               // the innermost raise in progress
 };
 
 class TRELLIS_API Signal0 : public BasicSignal {

@@ -82,7 +82,17 @@ class TRELLIS_API XDesktop : public XWindow {
 
   // ---- used by the toolkit's windows ----
   void InvalidateScreen(const RECT& rc);
-  void Forget(XWindow* window);  // window leaves the tree or hides: drop every reference inside it
+  // What Forget drops of the references into a window's subtree.
+  enum : unsigned {
+    kForgetFocus = 1,
+    kForgetCapture = 2,
+    kForgetHover = 4,
+    kForgetPress = 8,
+    kForgetAll = 15,
+  };
+  // A window leaves the tree, hides or is disabled: drop the references into its subtree, with
+  // OnKillFocus and OnMouseExit when notify is set.
+  void Forget(XWindow* window, unsigned what = kForgetAll, bool notify = true);
   void SetFocusWindow(XWindow* window);
   void SetCaptureWindow(XWindow* window);
   void SetDragTarget(XWindow* window);
@@ -91,6 +101,7 @@ class TRELLIS_API XDesktop : public XWindow {
   void UpdateMove(POINT pt);
   void EndMove();
   XWindow* GetPressWindow() const { return m_press; }
+  XWindow* GetDragTarget() const { return m_dragTarget; }
   void DeferDelete(XWindow* window);
   bool InCallback() const;
 

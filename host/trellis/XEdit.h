@@ -29,8 +29,10 @@ class TRELLIS_API XEdit : public XWindow {
   // Draws every character as '*'.
   void SetPassword(bool password);
 
-  // Replaces the text (cut to the maximum length); caret at the end, no selection.
-  void SetText(const char* text);
+  // Replaces the text (cut to the maximum length at a character boundary); caret at the end, no
+  // selection. SetWindowTextA does the same.
+  void SetText(const char* text) { SetWindowTextA(text); }
+  void SetWindowTextA(const char* text) override;
   const char* GetText() const { return GetWindowTextA(); }
   // Selects the whole text, caret at the end.
   void doSelAll();

@@ -17,7 +17,7 @@ class TRELLIS_API XScrollBar : public XWindow {
 
   int GetWindowType() const override { return kWindowTypeScrollBar; }
 
-  // min > max is taken as min = max. The position is kept inside.
+  // A maximum below the minimum is raised to it. The position is kept inside the range.
   void SetScrollRange(int minPos, int maxPos);
   int GetMinRange() const { return m_min; }
   int GetMaxRange() const { return m_max; }

@@ -64,7 +64,7 @@ class TRELLIS_API XWindow : public SlotHolder {
   // Sets the parent. A window that is in its old parent's children moves to the new parent's top.
   void SetParent(XWindow* parent);
   XWindow* GetParent() const { return m_parent; }
-  // This window or the first descendant with that id, depth-first in child order.
+  // The first descendant (not this window) with that id, depth-first in child order; null if none.
   XWindow* FindWindowByID(int id);
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
   XWindow* GetChild(int index) const;  // null outside 0 .. count - 1
@@ -91,7 +91,7 @@ class TRELLIS_API XWindow : public SlotHolder {
   void InvalidRect(const RECT* rc = nullptr);
 
   // ---- text and identity ----
-  void SetWindowTextA(const char* text);  // null = empty
+  virtual void SetWindowTextA(const char* text);  // null = empty
   const char* GetWindowTextA() const { return m_text.c_str(); }
   void SetID(int id) { m_id = id; }
   int GetID() const { return m_id; }

@@ -1,0 +1,48 @@
+#include "platform/trellis/Callbacks.h"
+
+#include <vector>
+
+#include "host/trellis/XWindow.h"
+
+namespace trellis {
+namespace {
+
+int g_depth = 0;
+std::vector<XWindow*>& Deferred() {
+  static std::vector<XWindow*>* windows = new std::vector<XWindow*>();
+  return *windows;
+}
+
+}  // namespace
+
+CallbackScope::CallbackScope() { ++g_depth; }
+
+CallbackScope::~CallbackScope() {
+  if (--g_depth == 0) FlushDeferredWindows();
+}
+
+bool CallbackScope::Active() { return g_depth > 0; }
+
+void DeleteWindowWhenSafe(XWindow* window) {
+  if (g_depth > 0) {
+    Deferred().push_back(window);
+  } else {
+    delete window;
+  }
+}
+
+void FlushDeferredWindows() {
+  if (g_depth > 0) return;
+  // Deleting may release further windows (destructors of module windows); keep going until empty.
+  // The scope keeps those deferred too, and the loop picks them up.
+  ++g_depth;
+  std::vector<XWindow*>& windows = Deferred();
+  while (!windows.empty()) {
+    XWindow* window = windows.front();
+    windows.erase(windows.begin());
+    delete window;
+  }
+  --g_depth;
+}
+
+}  // namespace trellis

@@ -1,0 +1,134 @@
+#include "platform/trellis/Easel.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/trellis/Fonts.h"
+#include "platform/trellis/Pixels.h"
+
+namespace trellis {
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
+  return r;
+}
+
+bool IsEmpty(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom; }
+
+bool Contains(const RECT& rc, POINT pt) {
+  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+Easel::Easel(int width, int height)
+    : m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
+      m_pixels(static_cast<size_t>(m_width) * m_height),
+      m_clip{0, 0, m_width, m_height} {}
+
+WPixel Easel::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return WPixel();
+  return m_pixels[static_cast<size_t>(y) * m_width + x];
+}
+
+void Easel::SetClipRect(const RECT* clip) {
+  const RECT whole{0, 0, m_width, m_height};
+  m_clip = clip ? Intersect(*clip, whole) : whole;
+}
+
+void Easel::FillRect(const RECT* rc, WPixel color, int blend, int alpha) {
+  if (!rc || alpha <= 0) return;
+  const RECT r = Intersect(*rc, m_clip);
+  if (IsEmpty(r)) return;
+  const int w = r.right - r.left;
+  uint16_t* row = &m_pixels[static_cast<size_t>(r.top) * m_width + r.left].color;
+  if (blend == kBlendAdditive) {
+    const uint32_t weight = Weight32(std::min(alpha, 255));
+    for (int y = r.top; y < r.bottom; ++y, row += m_width) {
+      for (int x = 0; x < w; ++x) row[x] = AddSaturate(color.color, row[x], weight);
+    }
+    return;
+  }
+  if (alpha >= 255) {
+    if (w == m_width) {
+      FillPixels(row, w * (r.bottom - r.top), color.color);
+      return;
+    }
+    for (int y = r.top; y < r.bottom; ++y, row += m_width) FillPixels(row, w, color.color);
+    return;
+  }
+  // Blend with the source's share premultiplied once.
+  const uint32_t weight = Weight32(alpha);
+  const uint32_t src = Spread(color.color) * weight;
+  const uint32_t keep = 32 - weight;
+  for (int y = r.top; y < r.bottom; ++y, row += m_width) {
+    for (int x = 0; x < w; ++x) row[x] = Pack((src + Spread(row[x]) * keep) >> 5);
+  }
+}
+
+void Easel::DrawLine(POINT from, POINT to, WPixel color) {
+  if (from.y == to.y || from.x == to.x) {
+    RECT r{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+           std::max(from.y, to.y) + 1};
+    FillRect(&r, color, kBlendNormal, 255);
+    return;
+  }
+  // Bresenham, each pixel checked against the clip.
+  int x = from.x, y = from.y;
+  const int dx = std::abs(to.x - from.x), sx = from.x < to.x ? 1 : -1;
+  const int dy = -std::abs(to.y - from.y), sy = from.y < to.y ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (Contains(m_clip, POINT{x, y})) m_pixels[static_cast<size_t>(y) * m_width + x] = color;
+    if (x == to.x && y == to.y) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+int Easel::DrawString(ITTFont* font, int x, int y, const char* text, WPixel color,
+                      const RECT* clip) {
+  if (!text) return 0;
+  return DrawStringN(font, x, y, text, static_cast<int>(std::strlen(text)), color, clip);
+}
+
+int Easel::DrawStringN(ITTFont* font, int x, int y, const char* text, int length, WPixel color,
+                       const RECT* clip) {
+  Font* f = Font::From(font);
+  if (!f || !text || length <= 0) return 0;
+  const RECT area = clip ? Intersect(*clip, m_clip) : m_clip;
+  return f->Draw(m_pixels.data(), m_width, area, x, y, text, length, color.color);
+}
+
+bool Easel::SavePng(const char* path) const {
+  if (!path) return false;
+  std::vector<unsigned char> rgb(static_cast<size_t>(m_width) * m_height * 3);
+  for (size_t i = 0; i < m_pixels.size(); ++i) {
+    rgb[i * 3] = static_cast<unsigned char>(m_pixels[i].Red());
+    rgb[i * 3 + 1] = static_cast<unsigned char>(m_pixels[i].Green());
+    rgb[i * 3 + 2] = static_cast<unsigned char>(m_pixels[i].Blue());
+  }
+  return stbi_write_png(path, m_width, m_height, 3, rgb.data(), m_width * 3) != 0;
+}
+
+}  // namespace trellis
+
+IEasel* IEasel::Create(int width, int height) { return new trellis::Easel(width, height); }

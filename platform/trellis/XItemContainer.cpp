@@ -1,0 +1,290 @@
+// XItemContainer: lines of items, wrapped into rows, scrolled by an attached bar.
+#include <algorithm>
+#include <cstring>
+
+#include "host/IResObject.h"
+#include "host/trellis/RichText.h"
+#include "platform/trellis/Easel.h"
+#include "platform/trellis/Gbk.h"
+
+namespace {
+constexpr int kScrollLineStep = 16;
+}
+
+// ---- XItemText ----
+
+XItemText::XItemText(const char* text, WPixel color, ITTFont* font)
+    : XItemText(text, text ? static_cast<int>(std::strlen(text)) : 0, color, font) {}
+
+XItemText::XItemText(const char* text, int length, WPixel color, ITTFont* font)
+    : m_text(text && length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string()),
+      m_color(color),
+      m_font(font ? font : XFontCreate::GetDefaultFont()),
+      m_width(m_font ? m_font->GetTextWidth(m_text.c_str()) : 0) {}
+
+int XItemText::GetWidth() const { return m_width; }
+
+int XItemText::GetHeight() const { return m_font ? m_font->GetHeight() : 0; }
+
+void XItemText::Draw(IEasel* easel, int x, int y) const {
+  if (easel && m_font) easel->DrawString(m_font, x, y, m_text.c_str(), m_color);
+}
+
+int XItemText::FitBytes(int width, bool mustTake) const {
+  const int length = static_cast<int>(m_text.size());
+  if (!m_font || m_width <= width) return length;
+  const char* text = m_text.c_str();
+  int pos = 0, used = 0, lastBlank = -1;
+  while (pos < length) {
+    const int next = pos + trellis::GbkCharLength(text, pos, length);
+    const int advance = m_font->GetTextWidthN(text + pos, next - pos);
+    if (used + advance > width) break;
+    used += advance;
+    if (text[pos] == ' ') lastBlank = next;
+    pos = next;
+  }
+  // Inside a word of Latin letters, break after the last blank instead.
+  if (pos > 0 && pos < length && lastBlank > 0 && static_cast<unsigned char>(text[pos]) < 0x80 &&
+      text[pos] != ' ' && static_cast<unsigned char>(text[pos - 1]) < 0x80 &&
+      text[pos - 1] != ' ') {
+    pos = lastBlank;
+  }
+  if (pos == 0 && mustTake) pos = trellis::GbkCharLength(text, 0, length);
+  return pos;
+}
+
+XItem* XItemText::Slice(int start, int end) const {
+  const int length = static_cast<int>(m_text.size());
+  start = std::clamp(start, 0, length);
+  end = std::clamp(end, start, length);
+  return new XItemText(m_text.c_str() + start, end - start, m_color, m_font);
+}
+
+// ---- XItemContainer ----
+
+XItemContainer::XItemContainer(XWindow* parent) : XWindow(parent) { SetMovable(false); }
+
+XItemContainer::~XItemContainer() {
+  if (m_scrollBar && m_scrollBar->GetAttached() == this) m_scrollBar->Attach(nullptr);
+  Clear();
+}
+
+void XItemContainer::SetAutoWrap(bool wrap) {
+  m_autoWrap = wrap;
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+void XItemContainer::SetMargin(int margin) {
+  m_margin = std::max(margin, 0);
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+void XItemContainer::SetRowSpacing(int spacing) {
+  m_rowSpacing = std::max(spacing, 0);
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+void XItemContainer::SetScrollBar(XScrollBar* bar) {
+  if (bar == m_scrollBar) return;
+  XScrollBar* old = m_scrollBar;
+  m_scrollBar = bar;
+  if (old && old->GetAttached() == this) old->Attach(nullptr);
+  if (bar) {
+    bar->Attach(this);
+    bar->SetLineStep(kScrollLineStep);
+  }
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+void XItemContainer::Clear() {
+  for (std::vector<XItem*>& line : m_lines) {
+    for (XItem* item : line) delete item;
+  }
+  m_lines.clear();
+  for (XItem* slice : m_slices) delete slice;
+  m_slices.clear();
+  m_rows.clear();
+  m_ownScroll = 0;
+  m_layoutValid = false;
+  if (m_scrollBar) m_scrollBar->SetScrollPos(0);
+  InvalidRect();
+}
+
+void XItemContainer::NewLine() {
+  m_lines.emplace_back();
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+void XItemContainer::AddItem(XItem* item) {
+  if (!item) return;
+  if (m_lines.empty()) m_lines.emplace_back();
+  m_lines.back().push_back(item);
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+void XItemContainer::AddLine(const std::vector<XItem*>& items) {
+  m_lines.emplace_back();
+  for (XItem* item : items) {
+    if (item) m_lines.back().push_back(item);
+  }
+  m_layoutValid = false;
+  InvalidRect();
+}
+
+int XItemContainer::GetItemCount(int line) const {
+  if (line < 0 || line >= GetLineCount()) return 0;
+  return static_cast<int>(m_lines[static_cast<size_t>(line)].size());
+}
+
+XItem* XItemContainer::GetItem(int line, int index) const {
+  if (index < 0 || index >= GetItemCount(line)) return nullptr;
+  return m_lines[static_cast<size_t>(line)][static_cast<size_t>(index)];
+}
+
+int XItemContainer::GetRowCount() {
+  Layout();
+  return static_cast<int>(m_rows.size());
+}
+
+int XItemContainer::GetContentHeight() {
+  Layout();
+  return m_contentHeight;
+}
+
+void XItemContainer::Layout() {
+  if (m_layoutValid) return;
+  m_layoutValid = true;
+  for (XItem* slice : m_slices) delete slice;
+  m_slices.clear();
+  m_rows.clear();
+  ITTFont* font = GetFont();
+  const int emptyHeight = font ? font->GetHeight() : 12;
+  const int available = std::max(1, GetWidth() - 2 * m_margin);
+  int top = m_margin;
+  auto finishRow = [&](Row& row) {
+    if (row.height == 0) row.height = emptyHeight;
+    row.top = top;
+    top += row.height + m_rowSpacing;
+    m_rows.push_back(std::move(row));
+    row = Row{{}, 0, 0};
+  };
+  for (const std::vector<XItem*>& line : m_lines) {
+    Row row{{}, 0, 0};
+    int x = 0;
+    for (const XItem* item : line) {
+      if (!m_autoWrap || x + item->GetWidth() <= available) {
+        row.pieces.push_back(Piece{item, x});
+        row.height = std::max(row.height, item->GetHeight());
+        x += item->GetWidth();
+        continue;
+      }
+      // Wrap: cut the item into the parts that fit, each on its own row.
+      const int total = item->GetByteCount();
+      int start = 0;
+      while (start < total) {
+        XItem* rest = start == 0 ? nullptr : item->Slice(start, total);
+        const XItem* part = rest ? rest : item;
+        const int fit = part->FitBytes(available - x, x == 0);
+        if (fit <= 0) {
+          delete rest;
+          finishRow(row);
+          x = 0;
+          continue;
+        }
+        const XItem* piece = part;
+        if (fit < part->GetByteCount()) {
+          XItem* cut = part->Slice(0, fit);
+          m_slices.push_back(cut);
+          piece = cut;
+          delete rest;
+        } else if (rest) {
+          m_slices.push_back(rest);
+        }
+        row.pieces.push_back(Piece{piece, x});
+        row.height = std::max(row.height, piece->GetHeight());
+        x += piece->GetWidth();
+        start += fit;
+        if (start < total) {
+          finishRow(row);
+          x = 0;
+        }
+      }
+    }
+    finishRow(row);
+  }
+  m_contentHeight = m_rows.empty() ? 0 : top - m_rowSpacing + m_margin;
+  UpdateScrollBar();
+}
+
+void XItemContainer::UpdateScrollBar() {
+  const int maxScroll = std::max(0, m_contentHeight - GetHeight());
+  if (m_scrollBar) {
+    m_scrollBar->SetVisibleCount(std::max(1, GetHeight()));
+    m_scrollBar->SetScrollRange(0, maxScroll);
+  }
+  m_ownScroll = std::clamp(m_ownScroll, 0, maxScroll);
+}
+
+int XItemContainer::GetScrollOffset() const {
+  return m_scrollBar ? m_scrollBar->GetScrollPos() - m_scrollBar->GetMinRange() : m_ownScroll;
+}
+
+void XItemContainer::ScrollToEnd() {
+  Layout();
+  const int maxScroll = std::max(0, m_contentHeight - GetHeight());
+  if (m_scrollBar) {
+    m_scrollBar->SetScrollPos(m_scrollBar->GetMaxRange());
+  } else {
+    m_ownScroll = maxScroll;
+  }
+  InvalidRect();
+}
+
+void XItemContainer::SetWindowPos(const RECT* rect) {
+  const int oldWidth = GetWidth(), oldHeight = GetHeight();
+  XWindow::SetWindowPos(rect);
+  if (GetWidth() != oldWidth || GetHeight() != oldHeight) m_layoutValid = false;
+}
+
+void XItemContainer::LoadStockProperty(IResObject* node) {
+  XWindow::LoadStockProperty(node);
+  if (!node) return;
+  int value = 0;
+  if (node->GetProperty("margin", &value, 2)) SetMargin(value);
+  if (node->GetProperty("autowrap", &value, 1)) SetAutoWrap(value != 0);
+}
+
+void XItemContainer::OnMouseWheel(unsigned flags, int delta, POINT pt) {
+  if (m_scrollBar) {
+    m_scrollBar->OnMouseWheel(flags, delta, pt);
+    return;
+  }
+  Layout();
+  const int maxScroll = std::max(0, m_contentHeight - GetHeight());
+  m_ownScroll = std::clamp(m_ownScroll - delta * kScrollLineStep, 0, maxScroll);
+  InvalidRect();
+}
+
+void XItemContainer::OnDraw(IEasel* easel, const RECT* rect) {
+  XWindow::OnDraw(easel, rect);
+  if (!easel || !rect) return;
+  Layout();
+  const int offset = GetScrollOffset();
+  const RECT clip = easel->GetClipRect();
+  for (const Row& row : m_rows) {
+    const int y = rect->top + row.top - offset;
+    if (y + row.height <= clip.top) continue;
+    if (y >= clip.bottom) break;
+    for (const Piece& piece : row.pieces) {
+      // Items of one row share its bottom line.
+      piece.item->Draw(easel, rect->left + m_margin + piece.x,
+                       y + row.height - piece.item->GetHeight());
+    }
+  }
+}
