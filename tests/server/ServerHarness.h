@@ -1,0 +1,87 @@
+// Drives the simulated clan server with frames as the module sends them and collects its answers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sandbox/server/ClanServer.h"
+
+namespace servertest {
+
+using sandbox::Block;
+
+// Little-endian request payloads, written byte by byte (independent of the server's writer).
+class Bytes {
+ public:
+  Bytes& U8(uint8_t v) {
+    m_bytes.push_back(v);
+    return *this;
+  }
+  Bytes& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
+  Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+  // A fixed field: the text, then zeros up to size.
+  Bytes& Text(const std::string& text, size_t size) {
+    if (text.size() > size) ADD_FAILURE() << "a test text longer than its field";
+    m_bytes.insert(m_bytes.end(), text.begin(), text.begin() + std::min(text.size(), size));
+    m_bytes.resize(m_bytes.size() + size - std::min(text.size(), size), 0);
+    return *this;
+  }
+  Bytes& Zeros(size_t n) {
+    m_bytes.resize(m_bytes.size() + n, 0);
+    return *this;
+  }
+  operator Block() const { return m_bytes; }
+
+ private:
+  Block m_bytes;
+};
+
+// One answer block split as the module's message sink splits it.
+struct Answer {
+  uint16_t id;
+  uint16_t code;
+  Block payload;
+};
+
+uint16_t U16At(const Block& b, size_t at);
+uint32_t U32At(const Block& b, size_t at);
+// The text of a fixed field: its bytes before the first zero (or the whole field).
+std::string TextAt(const Block& b, size_t at, size_t size);
+
+// The member ids of a 1033 payload, in order (the header skipped when flag 2 is set).
+std::vector<uint32_t> MemberIdsOf(const Block& memberList);
+
+class ServerTest : public ::testing::Test {
+ protected:
+  ServerTest();
+  explicit ServerTest(sandbox::ClanWorld world);
+
+  // Sends [class][id][payload]; answers what OnFrame answered.
+  bool Request(uint16_t id, const Block& payload, uint16_t messageClass = 10);
+  // The answers collected since the last call, emptied.
+  std::vector<Answer> TakeAnswers();
+  // Ids (and codes) of the answers collected since the last call, emptied.
+  std::vector<std::pair<uint16_t, uint16_t>> TakeIdsAndCodes();
+  // A fresh server on the world, wired to the collectors (which are emptied).
+  void ResetServer(sandbox::ClanWorld world = sandbox::MakeDefaultWorld());
+  void ActAs(sandbox::Role role) { ASSERT_TRUE(server.ActAs(role)); }
+  void ActAs(uint32_t playerId) { ASSERT_TRUE(server.ActAs(playerId)); }
+  const sandbox::Player& PlayerById(uint32_t id);
+
+  sandbox::ClanServer server;
+  std::vector<Block> blocks;
+  struct CharacterBlock {
+    sandbox::ActorKey actor;
+    Block block;
+  };
+  std::vector<CharacterBlock> characterBlocks;
+
+ private:
+  void Wire();
+};
+
+}  // namespace servertest
