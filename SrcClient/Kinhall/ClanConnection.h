@@ -2,7 +2,7 @@
 //
 //   button->Clicked.connect(new ClanConnection0<MyWnd>(this, &MyWnd::OnOk));
 //   scrollBar->Scrolled.connect(new ClanConnection1<MyWnd>(this, &MyWnd::OnScroll));
-//   list->RowClicked.connect(new ClanConnection2<MyPage>(this, &MyPage::OnRow));
+//   list->RightClicked.connect(new ClanConnection2<MyPage>(this, &MyPage::OnRow));
 //
 // Each holds the target window and its member function; the signal owns the connection and
 // destroys it when the signal or the target goes.
@@ -11,13 +11,7 @@
 #include <cstdint>
 
 #include "host/trellis/Signal.h"
-
-// The two-argument connection of the module's own controls' signals.
-class BasicConnection2 : public BasicConnection {
- public:
-  using BasicConnection::BasicConnection;
-  virtual void Invoke(uint32_t a, uint32_t b) = 0;
-};
+#include "widgets/Signal2.h"
 
 template <class T>
 class ClanConnection0 final : public BasicConnection0 {
@@ -43,14 +37,6 @@ class ClanConnection1 final : public BasicConnection1 {
   Member m_fn;
 };
 
+// The two-argument signals are the module's own (widgets/Signal2.h); so is their connection.
 template <class T>
-class ClanConnection2 final : public BasicConnection2 {
- public:
-  using Member = void (T::*)(uint32_t, uint32_t);
-  ClanConnection2(T* target, Member member) : BasicConnection2(target), m_t(target), m_fn(member) {}
-  void Invoke(uint32_t a, uint32_t b) override { (m_t->*m_fn)(a, b); }
-
- private:
-  T* m_t;
-  Member m_fn;
-};
+using ClanConnection2 = MemberConnection2<T>;
