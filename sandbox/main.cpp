@@ -1,0 +1,144 @@
+// kinhall-sandbox: the game client without the game. Loads the clan module from its shared
+// library, gives it the sandbox host and the simulated clan server, and runs scenario files;
+// without arguments it runs the bundled tour and writes a picture of every step.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "sandbox/scenario/SandboxSession.h"
+#include "sandbox/scenario/Scenario.h"
+#include "sandbox/scenario/ScenarioRunner.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
+    "  Runs each scenario against the module; without scenarios runs the tour\n"
+    "  (<data>/Scenarios/tour.scn) with a picture after every step.\n"
+    "options:\n"
+    "  --module PATH   the module library (default: Kinhall.so beside this program)\n"
+    "  --data DIR      the data root with Data/Scp and Scenarios (default: the project's data/)\n"
+    "  --out DIR       where pictures and transcript.txt go (default: sandbox-out)\n"
+    "  --every-step    a picture after every step, not only on \"screenshot\"\n"
+    "  --log           show the module's log lines as they come\n"
+    "  --help          this text\n"
+    "Exit status: 0 when every scenario passed, 1 when a step or expectation failed, 2 for\n"
+    "bad arguments or scenario files with errors.\n";
+
+struct Arguments {
+  std::string modulePath;
+  std::string dataRoot;
+  std::string outDir = "sandbox-out";
+  bool everyStep = false;
+  bool echoLog = false;
+  std::vector<std::string> scenarios;
+};
+
+bool ParseArguments(int argc, char** argv, Arguments* args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&](std::string* out) {
+      if (i + 1 >= argc) {
+        std::cerr << "kinhall-sandbox: " << arg << " needs a value\n";
+        return false;
+      }
+      *out = argv[++i];
+      return true;
+    };
+    if (arg == "--module") {
+      if (!value(&args->modulePath)) return false;
+    } else if (arg == "--data") {
+      if (!value(&args->dataRoot)) return false;
+    } else if (arg == "--out") {
+      if (!value(&args->outDir)) return false;
+    } else if (arg == "--every-step") {
+      args->everyStep = true;
+    } else if (arg == "--log") {
+      args->echoLog = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (!arg.empty() && arg[0] == '-') {
+      std::cerr << "kinhall-sandbox: unknown option " << arg << "\n" << kUsage;
+      return false;
+    } else {
+      args->scenarios.push_back(arg);
+    }
+  }
+  return true;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!ParseArguments(argc, argv, &args)) return 2;
+  const std::string dataRoot = args.dataRoot.empty() ? KINHALL_DEFAULT_DATA_DIR : args.dataRoot;
+  const bool tour = args.scenarios.empty();
+  if (tour) {
+    args.scenarios.push_back(dataRoot + "/Scenarios/tour.scn");
+    args.everyStep = true;
+  }
+
+  // Every file is read first: a file with errors runs nothing.
+  std::vector<sandbox::Scenario> scenarios;
+  bool fileErrors = false;
+  for (const std::string& path : args.scenarios) {
+    sandbox::ParsedScenario parsed = sandbox::LoadScenarioFile(path);
+    for (const sandbox::ScenarioError& error : parsed.errors) {
+      std::cerr << path << ":" << error.line << ": " << error.message << "\n";
+      fileErrors = true;
+    }
+    scenarios.push_back(std::move(parsed.scenario));
+  }
+  if (fileErrors) return 2;
+
+  int pictures = 0;
+  int passed = 0;
+  int failed = 0;
+  std::vector<std::string> failedScenarios;
+  std::vector<std::string> transcripts;
+  for (const sandbox::Scenario& scenario : scenarios) {
+    const std::string outDir =
+        scenarios.size() > 1 ? args.outDir + "/" + scenario.name : args.outDir;
+    std::cout << "== " << scenario.name << " (" << scenario.steps.size() << " steps)\n";
+    sandbox::SandboxSession session(
+        sandbox::SessionOptions{args.modulePath, dataRoot, args.echoLog});
+    sandbox::ScenarioRunner runner(session,
+                                   sandbox::RunOptions{outDir, args.everyStep, &std::cout});
+    const sandbox::RunResult result = runner.Run(scenario);
+    pictures += static_cast<int>(result.pictures.size());
+    passed += result.expectationsPassed;
+    failed += result.expectationsFailed;
+    if (!result.transcriptPath.empty()) transcripts.push_back(Absolute(result.transcriptPath));
+    if (!result.ok()) {
+      failedScenarios.push_back(scenario.name);
+      for (const std::string& failure : result.failures) {
+        std::cout << "  failed: " << failure << "\n";
+      }
+    }
+  }
+
+  std::cout << "\n== summary\n"
+            << "pictures written: " << pictures << " in " << Absolute(args.outDir) << "\n";
+  for (const std::string& transcript : transcripts)
+    std::cout << "transcript: " << transcript << "\n";
+  std::cout << "expectations: " << passed << " passed, " << failed << " failed\n";
+  if (failedScenarios.empty()) {
+    std::cout << "result: every scenario passed\n";
+    return 0;
+  }
+  std::cout << "result: FAILED:";
+  for (const std::string& name : failedScenarios) std::cout << " " << name;
+  std::cout << "\n";
+  return 1;
+}

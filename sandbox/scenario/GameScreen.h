@@ -1,0 +1,84 @@
+// What the game itself shows around the module's windows, so the sandbox's pictures look like the
+// game screen: a simple world behind everything (with the player's character and its head title),
+// and on top of the windows the host's own UI: game notices (event 4158) as fading lines near the
+// top, the UI service's message boxes with their text and yes/no buttons, the cursor-pick mode,
+// the mouse pointer and a status line.
+//
+// The world is a toolkit window at the bottom of the desktop that takes no mouse hits; the
+// overlays are drawn onto the desktop's surface after the windows, when a picture is made.
+// Clicks on a drawn message box belong to the box (Click), as the game's boxes are modal.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Win32.h"
+#include "host/trellis/Drawing.h"
+
+class XDesktop;
+
+namespace sandbox {
+
+class SandboxHost;
+
+class GameScreen {
+ public:
+  GameScreen(SandboxHost& host, XDesktop* desktop);
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+  ~GameScreen();
+
+  // A notice of the module; it fades over the next few frames.
+  void AddNotice(uint32_t type, const std::string& gbkText);
+  // One frame of the game's clock passes (one scenario step).
+  void NextFrame() { ++m_frame; }
+  // The status line at the bottom (GBK).
+  void SetStatus(std::string gbkText) { m_status = std::move(gbkText); }
+
+  // Draws the whole screen with the overlays and writes it as a PNG.
+  bool SavePicture(const std::string& path);
+  // A click at pt on a drawn message box: its yes or no button answers the box. True when the
+  // point lies on a box (which then takes the click, answered or not).
+  bool Click(POINT pt);
+  bool CoversPoint(POINT pt) const;
+
+ private:
+  class World;
+  struct BoxLayout {
+    int handle;
+    RECT frame;
+    RECT yes;
+    RECT no;
+    std::vector<std::string> lines;
+  };
+  struct ShownNotice {
+    uint32_t type;
+    std::string text;
+    int frame;
+  };
+
+  std::vector<BoxLayout> LayOutBoxes() const;  // open boxes, the oldest (topmost) first
+  std::vector<std::string> Wrap(const std::string& text, int width) const;
+  void DrawOverlays(IEasel* easel);
+  void DrawNotices(IEasel* easel);
+  void DrawBoxes(IEasel* easel);
+  void DrawPickMode(IEasel* easel);
+  void DrawPointer(IEasel* easel);
+  void DrawStatus(IEasel* easel);
+
+  SandboxHost& m_host;
+  XDesktop* m_desktop;
+  std::unique_ptr<World> m_world;
+  ITTFont* m_font = nullptr;
+  ITTFont* m_bigFont = nullptr;
+  std::vector<ShownNotice> m_notices;
+  int m_frame = 0;
+  std::string m_status;
+  std::string m_yesLabel;
+  std::string m_noLabel;
+  std::string m_pickHint;
+};
+
+}  // namespace sandbox

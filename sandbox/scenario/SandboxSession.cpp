@@ -1,0 +1,268 @@
+#include "sandbox/scenario/SandboxSession.h"
+
+#include <cstring>
+
+#include "host/IResObject.h"
+#include "host/trellis/CTrellisHelper.h"
+#include "host/trellis/XDesktop.h"
+#include "sandbox/GbkCodec.h"
+
+namespace sandbox {
+
+namespace {
+
+const char kIconScript[] = "Data\\Scp\\ClanIcon.res";
+constexpr int kIconRangeNode = 100;
+
+// Where the clan icon of an id lies under the data root (tools/make_icons.cpp makes them).
+std::string IconImagePath(int id) { return "Data\\Res\\ClanIcon\\" + std::to_string(id) + ".png"; }
+
+}  // namespace
+
+SandboxSession::SandboxSession(SessionOptions options)
+    : m_options(std::move(options)),
+      m_dataRoot(m_options.dataRoot.empty() ? std::string(KINHALL_DEFAULT_DATA_DIR)
+                                            : m_options.dataRoot) {
+  m_host.Scripts().SetDataRoot(m_dataRoot);
+  if (CImageLoader* images = CImageLoader::GetInstance()) images->SetDataRoot(m_dataRoot.c_str());
+  m_host.Log().SetQuiet(!m_options.echoLog);
+  m_host.Log().SetListener([this](const LogLine& line) { m_record.Log(line.text, line.colour); });
+  m_desktop = CTrellisHelper::GetGameDesktop();
+  m_screen = std::make_unique<GameScreen>(m_host, m_desktop);
+  LoadClanIcons();
+  WireServer();
+  m_playerKey = ActorKey{m_host.Player().GetId(), SandboxHost::kPlayerKeyB};
+  ActAs(Role::kLeader);
+}
+
+SandboxSession::~SandboxSession() {
+  // The module's objects (windows, parts) must be gone before its code is unloaded.
+  Release();
+  m_screen.reset();
+  m_library.Unload();
+}
+
+// ---- wiring -------------------------------------------------------------------------------------
+
+void SandboxSession::WireServer() {
+  m_host.Connection().SetFrameHandler([this](const Frame& frame) {
+    m_record.Sent(frame.bytes.data(), frame.bytes.size());
+    m_server.OnFrame(frame.bytes.data(), frame.bytes.size());
+    SyncRecord();
+  });
+  // Answers wait for the next tick: the module never sees them inside its own Send.
+  m_server.SetBlockSink([this](Block block) { m_waiting.push_back(std::move(block)); });
+  m_server.SetCharacterSink([this](ActorKey actor, Block block) {
+    m_waitingCharacters.push_back(CharacterBlock{actor, std::move(block)});
+  });
+  m_server.SetIdentitySink([this](const Identity& identity) { FollowIdentity(identity); });
+  m_host.AddTickHandler([this] { DeliverWaiting(); });
+}
+
+void SandboxSession::LoadClanIcons() {
+  IScript* script = m_host.Scripts().Open(kIconScript, 0, m_host.Scripts().PassKey().c_str());
+  IResObject* range = script ? script->GetNode(kIconRangeNode) : nullptr;
+  CImageLoader* images = CImageLoader::GetInstance();
+  if (!range || !images) {
+    m_record.Add("host: no clan icon range in " + std::string(kIconScript));
+    return;
+  }
+  int loaded = 0;
+  for (const auto& [startName, endName] :
+       {std::pair<const char*, const char*>{"IconStartId", "IconEndId"},
+        std::pair<const char*, const char*>{"SmallIconStartId", "SmallIconEndId"}}) {
+    int start = 0;
+    int end = 0;
+    range->GetProperty(startName, &start, 0);
+    range->GetProperty(endName, &end, 0);
+    for (int id = start; id > 0 && id <= end; ++id) {
+      IBitmap* bitmap = images->LoadImageA(IconImagePath(id).c_str());
+      if (!bitmap) continue;
+      m_host.Resources().AddClanIcon(static_cast<uint32_t>(id), bitmap,
+                                     [](IBitmap* b) { CImageLoader::GetInstance()->FreeImage(b); });
+      ++loaded;
+    }
+  }
+  m_record.Add("host: " + std::to_string(loaded) + " clan icon images as resources of type 17");
+}
+
+void SandboxSession::FollowIdentity(const Identity& identity) {
+  Actor& player = m_host.Player();
+  m_host.Actors().Unregister(&player);
+  player.SetId(identity.playerId);
+  player.SetName(identity.name);
+  player.SetClanId(identity.clanId);
+  m_playerKey = ClanServer::ActorKeyOf(identity.playerId);
+  m_host.Actors().Register(m_playerKey.a, m_playerKey.b, &player);
+  m_record.Add("host: the player is now " + std::to_string(identity.playerId) + ", clan " +
+               std::to_string(identity.clanId));
+}
+
+// ---- the module ---------------------------------------------------------------------------------
+
+bool SandboxSession::Start(std::string* error) {
+  if (m_module) {
+    if (error) *error = "the module is already started";
+    return false;
+  }
+  if (!m_library.IsLoaded()) {
+    const std::string path =
+        m_options.modulePath.empty() ? ModulePathBesideProgram() : m_options.modulePath;
+    if (!m_library.Load(path, error)) return false;
+    m_record.Add("host: loaded " + path);
+  }
+  IKinhall* module = nullptr;
+  const int answer = m_library.Entry()(1, &m_host, &module);
+  m_record.Add("host: getKinhallInstance(1, host, &out) answered " + std::to_string(answer));
+  SyncRecord();
+  if (answer != 1 || !module) {
+    if (error) {
+      *error = "getKinhallInstance answered " + std::to_string(answer);
+      if (const LogLine* last = m_host.Log().Last()) {
+        *error += "; last log line: " + GbkToUtf8ForDisplay(last->text);
+      }
+    }
+    return false;
+  }
+  m_module = module;
+  // The game gives every player character its clan part once the module runs.
+  AttachPart(m_host.Player());
+  for (const auto& [id, key] : m_characters) {
+    if (IActor* actor = m_host.Actors().Find(key.a, key.b)) AttachPart(*static_cast<Actor*>(actor));
+  }
+  return true;
+}
+
+void SandboxSession::AttachPart(Actor& actor) {
+  if (!m_module) return;
+  IKinhallPart* part = m_module->CreatePart();
+  if (!part) {
+    m_record.Add("host: CreatePart answered null");
+    return;
+  }
+  if (!part->Create(&actor)) {
+    m_record.Add("host: the clan part of " + std::to_string(actor.GetId()) + " refused to start");
+    part->Release();
+    return;
+  }
+  actor.AdoptPart(kPartKinhall, part);
+}
+
+void SandboxSession::RemoveParts() {
+  m_host.Player().RemovePart(kPartKinhall);
+  for (const auto& [id, key] : m_characters) {
+    if (IActor* actor = m_host.Actors().Find(key.a, key.b)) {
+      static_cast<Actor*>(actor)->RemovePart(kPartKinhall);
+    }
+  }
+}
+
+void SandboxSession::Release() {
+  if (!m_module) return;
+  // The characters' parts go with the module, as when the game unloads it.
+  RemoveParts();
+  IKinhall* module = m_module;
+  m_module = nullptr;
+  module->Release();
+  m_record.Add("host: module released");
+  SyncRecord();
+}
+
+void SandboxSession::DestroyWindows() {
+  if (m_module) m_module->DestroyWindows();
+}
+
+int SandboxSession::ToggleClanWindow() { return m_module ? m_module->ToggleClanWindow() : 0; }
+
+// ---- the host loop ------------------------------------------------------------------------------
+
+void SandboxSession::Tick() {
+  m_host.Tick();
+  SyncRecord();
+}
+
+bool SandboxSession::HasWaiting() {
+  return !m_waiting.empty() || !m_waitingCharacters.empty() || !m_host.Messages().Waiting().empty();
+}
+
+bool SandboxSession::Settle(int maxTicks) {
+  for (int i = 0; i < maxTicks && HasWaiting(); ++i) Tick();
+  return !HasWaiting();
+}
+
+void SandboxSession::DeliverWaiting() {
+  // Only what waited before this tick: answers to requests sent meanwhile come next tick.
+  std::deque<Block> blocks;
+  blocks.swap(m_waiting);
+  std::deque<CharacterBlock> characters;
+  characters.swap(m_waitingCharacters);
+  for (const Block& block : blocks) {
+    m_record.Received(block.data(), block.size());
+    m_delivered.push_back(block);
+    if (m_host.Messages().SinkCount(kMessageClassClan) == 0) {
+      m_record.Add("host: nobody listens to class 10; the block is dropped");
+      continue;
+    }
+    m_host.Messages().Deliver(block.data(), static_cast<int>(block.size()));
+    SyncRecord();
+  }
+  for (const CharacterBlock& c : characters) {
+    IActor* actor = m_host.Actors().Find(c.actor.a, c.actor.b);
+    m_record.CharacterData(c.actor.a, c.actor.b, c.block.data(), c.block.size(), actor != nullptr);
+    if (!actor) continue;
+    m_host.Events().FireEvent(c.block.data(), static_cast<int>(c.block.size()), kEventCharacterData,
+                              kSourceTypeActor, actor);
+    SyncRecord();
+  }
+}
+
+void SandboxSession::FireGameEvent(unsigned id) {
+  m_record.Add("host: event " + std::to_string(id) + " of source type 13");
+  m_host.Events().FireEvent(nullptr, 0, id, kSourceTypeGame, nullptr);
+  SyncRecord();
+}
+
+// ---- who plays ----------------------------------------------------------------------------------
+
+bool SandboxSession::ActAs(Role role) {
+  const bool ok = m_server.ActAs(role);
+  SyncRecord();
+  return ok;
+}
+
+bool SandboxSession::ActAsPlayer(uint32_t playerId) {
+  const bool ok = m_server.ActAs(playerId);
+  SyncRecord();
+  return ok;
+}
+
+Actor* SandboxSession::CharacterOf(uint32_t playerId) {
+  const ActorKey key = ClanServer::ActorKeyOf(playerId);
+  if (IActor* found = m_host.Actors().Find(key.a, key.b)) return static_cast<Actor*>(found);
+  const Player* player = m_server.World().FindPlayer(playerId);
+  if (!player) return nullptr;
+  Actor& actor = m_host.Actors().AddActor(key.a, key.b, player->id, player->name, player->clanId);
+  m_characters[playerId] = key;
+  AttachPart(actor);
+  return &actor;
+}
+
+// ---- the record ---------------------------------------------------------------------------------
+
+void SandboxSession::SyncRecord() {
+  const std::vector<std::string>& notes = m_server.Transcript();
+  for (; m_serverNotesSeen < notes.size(); ++m_serverNotesSeen) {
+    m_record.Server(notes[m_serverNotesSeen]);
+  }
+  const std::vector<Notice> notices = m_host.Events().Notices();
+  for (; m_noticesSeen < notices.size(); ++m_noticesSeen) {
+    m_record.Notice(notices[m_noticesSeen].type, notices[m_noticesSeen].text);
+    m_screen->AddNotice(notices[m_noticesSeen].type, notices[m_noticesSeen].text);
+  }
+  const std::vector<MessageBox>& boxes = m_host.Ui().Boxes();
+  for (; m_boxesSeen < boxes.size(); ++m_boxesSeen) {
+    m_record.Box(boxes[m_boxesSeen].handle, boxes[m_boxesSeen].text);
+  }
+}
+
+}  // namespace sandbox

@@ -1,0 +1,18 @@
+// The words of the scenario files that name things of the host: services, keys, roles.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sandbox/SandboxHost.h"
+
+namespace sandbox {
+
+// "messages", "party", "text", "log", "scripts", "resources", "events", "connection", "player",
+// "scene", "ui", "gamedata".
+std::optional<HostService> HostServiceFromName(const std::string& name);
+// Virtual key codes by name, case-insensitive: Escape, Enter, Tab, Backspace, Delete, Space,
+// Left, Right, Up, Down, Home, End, PageUp, PageDown.
+std::optional<unsigned> KeyCodeFromName(const std::string& name);
+
+}  // namespace sandbox

@@ -1,0 +1,555 @@
+#include "sandbox/scenario/ScenarioRunner.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "host/trellis/XDesktop.h"
+#include "host/trellis/XWindow.h"
+#include "sandbox/GbkCodec.h"
+#include "sandbox/scenario/ControlGeometry.h"
+#include "sandbox/scenario/SandboxSession.h"
+#include "sandbox/scenario/ScenarioNames.h"
+
+namespace sandbox {
+
+namespace {
+
+std::string Utf8(const std::string& gbk) { return GbkToUtf8ForDisplay(gbk); }
+
+std::string PathText(const std::vector<int>& path) {
+  std::string text;
+  for (int id : path) text += (text.empty() ? "" : "/") + std::to_string(id);
+  return text;
+}
+
+std::string FrameText(const Frame& frame) {
+  const std::vector<uint8_t> payload = frame.Payload();
+  std::string text = std::to_string(frame.MessageClass()) + "/" +
+                     std::to_string(frame.MessageId()) + " (" + std::to_string(payload.size()) +
+                     " bytes";
+  if (!payload.empty()) text += ": " + HexBytes(payload.data(), payload.size(), 16);
+  return text + ")";
+}
+
+bool PayloadMatches(const std::vector<uint8_t>& payload, const Step& step) {
+  if (!step.hasBytes) return true;
+  if (step.prefixOnly) {
+    return payload.size() >= step.bytes.size() &&
+           std::equal(step.bytes.begin(), step.bytes.end(), payload.begin());
+  }
+  return payload == step.bytes;
+}
+
+POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+// "id 10020" or "the desktop", for messages about what a click hit.
+std::string WindowName(const XWindow* window) {
+  if (!window) return "the desktop";
+  return "window " + std::to_string(window->GetID());
+}
+
+}  // namespace
+
+std::string PictureNameFor(const Step& step) {
+  std::string name;
+  bool dash = false;
+  for (char c : step.source) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (dash && !name.empty()) name += '-';
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      dash = false;
+    } else {
+      dash = true;
+    }
+    if (name.size() >= 40) break;
+  }
+  return name.empty() ? "step" : name;
+}
+
+ScenarioRunner::ScenarioRunner(SandboxSession& session, RunOptions options)
+    : m_session(session), m_options(std::move(options)) {}
+
+void ScenarioRunner::Say(const std::string& line) {
+  if (m_options.progress) *m_options.progress << line << '\n' << std::flush;
+}
+
+RunResult ScenarioRunner::Run(const Scenario& scenario) {
+  RunResult result;
+  m_result = &result;
+  m_scenarioName = scenario.name;
+  result.stepCount = static_cast<int>(scenario.steps.size());
+  if (!m_options.outDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(m_options.outDir, ignored);
+  }
+  // Expectations look at what happens from here on.
+  m_sentFrom = m_session.Host().Connection().Count();
+  m_receivedFrom = m_session.Delivered().size();
+  m_logFrom = m_session.Host().Log().Count();
+  m_noticeFrom = m_session.Host().Events().Notices().size();
+
+  const int count = result.stepCount;
+  for (int i = 0; i < count; ++i) {
+    const Step& step = scenario.steps[static_cast<size_t>(i)];
+    const std::string where = "line " + std::to_string(step.line) + ": " + step.source;
+    Say("step " + std::to_string(i + 1) + " of " + std::to_string(count) + " (" + where + ")");
+    m_session.Record().Add("---- step " + std::to_string(i + 1) + "/" + std::to_string(count) +
+                           " (" + where + ")");
+    UpdateStatus(i + 1, count);
+    ++result.stepsRun;
+
+    if (IsExpectation(step.kind)) {
+      const Outcome outcome = Check(step);
+      if (outcome.ok) {
+        ++result.expectationsPassed;
+      } else {
+        ++result.expectationsFailed;
+        result.failures.push_back(where + ": " + outcome.message);
+        m_session.Record().Add("FAILED: " + outcome.message);
+        Say("  FAILED: " + outcome.message);
+      }
+      continue;
+    }
+
+    Outcome outcome = Perform(step);
+    if (outcome.ok && m_autoTick && step.kind != StepKind::kTick &&
+        step.kind != StepKind::kScreenshot && !m_session.Settle()) {
+      m_session.Record().Add("host: the network did not go quiet within 64 ticks");
+    }
+    m_session.SyncRecord();
+    m_session.Screen().NextFrame();
+    if (!outcome.ok) {
+      result.failures.push_back(where + ": " + outcome.message);
+      result.stopped = true;
+      m_session.Record().Add("STOPPED: " + outcome.message);
+      Say("  FAILED: " + outcome.message + " (the run stops here)");
+      break;
+    }
+    if (m_options.pictureEveryStep && step.kind != StepKind::kScreenshot &&
+        step.kind != StepKind::kAutoTick) {
+      Screenshot(PictureNameFor(step));
+    }
+  }
+
+  if (!m_options.outDir.empty()) {
+    const std::string path = m_options.outDir + "/transcript.txt";
+    if (m_session.Record().WriteTo(path)) result.transcriptPath = path;
+  }
+  m_result = nullptr;
+  return result;
+}
+
+void ScenarioRunner::UpdateStatus(int index, int count) {
+  Actor& player = m_session.Host().Player();
+  const std::string status = m_scenarioName + "  step " + std::to_string(index) + "/" +
+                             std::to_string(count) + "   player " + player.Name() + " (" +
+                             std::to_string(player.GetId()) + "), clan " +
+                             std::to_string(player.GetClanId());
+  m_session.Screen().SetStatus(status);
+}
+
+// ---- actions ------------------------------------------------------------------------------------
+
+ScenarioRunner::Outcome ScenarioRunner::Perform(const Step& step) {
+  SandboxHost& host = m_session.Host();
+  switch (step.kind) {
+    case StepKind::kActAs:
+      return ActAs(step);
+    case StepKind::kClanSize:
+      return GrowClan(step);
+    case StepKind::kDead:
+      host.Player().SetDead(step.word == "yes");
+      return {};
+    case StepKind::kWithout:
+      host.TakeAway(*HostServiceFromName(step.word));
+      return {};
+    case StepKind::kWith:
+      host.GiveBack(*HostServiceFromName(step.word));
+      return {};
+    case StepKind::kAutoTick:
+      m_autoTick = step.word == "on";
+      return {};
+    case StepKind::kStart: {
+      std::string error;
+      if (!m_session.Start(&error)) return Failed(error);
+      return {};
+    }
+    case StepKind::kRelease:
+      if (!m_session.IsStarted()) return Failed("the module is not started");
+      m_session.Release();
+      return {};
+    case StepKind::kDestroyWindows:
+      if (!m_session.IsStarted()) return Failed("the module is not started");
+      m_session.DestroyWindows();
+      return {};
+    case StepKind::kEvent:
+      m_session.FireGameEvent(static_cast<unsigned>(step.number));
+      return {};
+    case StepKind::kTick:
+      for (int64_t i = 0; i < step.number; ++i) m_session.Tick();
+      return {};
+    case StepKind::kToggle:
+      if (!m_session.IsStarted()) return Failed("the module is not started");
+      m_session.Record().Add("host: ToggleClanWindow answered " +
+                             std::to_string(m_session.ToggleClanWindow()));
+      return {};
+    case StepKind::kClick:
+    case StepKind::kRightClick: {
+      const int button = step.kind == StepKind::kClick ? kMouseButtonLeft : kMouseButtonRight;
+      return step.atPoint ? ClickPoint(POINT{step.x, step.y}, button)
+                          : ClickPath(step.path, button);
+    }
+    case StepKind::kClickRow:
+      return ClickRow(step, kMouseButtonLeft);
+    case StepKind::kRightClickRow:
+      return ClickRow(step, kMouseButtonRight);
+    case StepKind::kMenu:
+      return ChooseMenuItem(step);
+    case StepKind::kType:
+      return TypeText(step);
+    case StepKind::kKey:
+      if (!m_session.Desktop()) return Failed("there is no desktop");
+      m_session.Desktop()->FeedKeyDown(static_cast<unsigned>(step.number));
+      return {};
+    case StepKind::kAnswer:
+      return Answer(step);
+    case StepKind::kPick:
+      return Pick(step);
+    case StepKind::kPush:
+    case StepKind::kPushRaw:
+      return Push(step);
+    case StepKind::kScreenshot:
+      return Screenshot(step.word);
+    default:
+      return Failed(std::string("not an action: ") + StepKindName(step.kind));
+  }
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ActAs(const Step& step) {
+  if (step.word == "player" || step.number != 0) {
+    if (!m_session.ActAsPlayer(static_cast<uint32_t>(step.number))) {
+      return Failed("the server knows no player " + std::to_string(step.number));
+    }
+    if (step.word == "member") {
+      const Player* p = m_session.Server().World().FindPlayer(static_cast<uint32_t>(step.number));
+      if (!p || !p->clanId) return Failed("player " + std::to_string(step.number) + " has no clan");
+    }
+    return {};
+  }
+  const std::optional<Role> role = RoleFromName(step.word);
+  if (!role || !m_session.ActAs(*role)) return Failed("the server has no " + step.word);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::GrowClan(const Step& step) {
+  ClanWorld& world = m_session.Server().MutableWorld();
+  const Player* me = world.FindPlayer(m_session.Server().Acting().playerId);
+  Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
+  if (!clan) return Failed("the acting player has no clan to grow");
+  std::string prefix;
+  Utf8ToGbk("族人", &prefix);
+  for (uint32_t id = 700000; clan->memberIds.size() < static_cast<size_t>(step.number); ++id) {
+    if (world.FindPlayer(id)) continue;
+    const uint32_t n = id - 700000;
+    Player p;
+    p.id = id;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04u", n);
+    p.name = prefix + number;
+    p.secondText = "2013-05-01";
+    p.level = static_cast<int16_t>(1 + (n * 37) % 150);
+    p.profession = static_cast<int8_t>(n % 6);
+    p.online = n % 3 == 0;
+    world.players[id] = p;
+    world.Join(*clan, world.players[id]);
+    world.players[id].activity = static_cast<int32_t>((n * 53) % 900);
+  }
+  m_session.Record().Add("host: the clan now has " + std::to_string(clan->memberIds.size()) +
+                         " members");
+  return {};
+}
+
+XWindow* ScenarioRunner::Resolve(const std::vector<int>& path) const {
+  XWindow* window = m_session.Desktop();
+  for (int id : path) {
+    if (!window) return nullptr;
+    window = window->FindWindowByID(id);
+  }
+  return window;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ClickPoint(POINT pt, int button) {
+  XDesktop* desktop = m_session.Desktop();
+  if (!desktop) return Failed("there is no desktop");
+  // The game's message boxes lie above every window and take the clicks on them.
+  if (button == kMouseButtonLeft && m_session.Screen().Click(pt)) {
+    desktop->FeedMouseMove(pt);
+    m_session.Record().Add("host: a click on the message box at " + std::to_string(pt.x) + "," +
+                           std::to_string(pt.y));
+    return {};
+  }
+  if (m_session.Screen().CoversPoint(pt)) {
+    desktop->FeedMouseMove(pt);
+    return {};
+  }
+  desktop->Click(pt, button);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ClickPath(const std::vector<int>& path, int button) {
+  XDesktop* desktop = m_session.Desktop();
+  XWindow* target = Resolve(path);
+  if (!desktop || !target) return Failed("there is no control " + PathText(path));
+  if (!target->IsShown()) return Failed("control " + PathText(path) + " is hidden");
+  const POINT pt = Centre(target->GetWindowRect());
+  if (m_session.Screen().CoversPoint(pt)) {
+    return Failed("control " + PathText(path) + " lies under an open message box");
+  }
+  // The click goes through the desktop's hit testing, as the player's would.
+  XWindow* hit = desktop->GetWindowFromPoint(pt);
+  if (hit != target && !(hit && hit->IsChildOf(target))) {
+    return Failed("the centre of control " + PathText(path) + " (" + std::to_string(pt.x) + "," +
+                  std::to_string(pt.y) + ") is covered by " + WindowName(hit));
+  }
+  desktop->Click(pt, button);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ClickRow(const Step& step, int button) {
+  std::string why;
+  const std::optional<POINT> pt =
+      step.hasText ? MemberRowPointByName(m_session.Desktop(), step.text, &why)
+                   : MemberRowPoint(m_session.Desktop(), static_cast<int>(step.number), &why);
+  if (!pt) return Failed(why);
+  if (m_session.Screen().CoversPoint(*pt)) return Failed("the row lies under an open message box");
+  m_session.Desktop()->Click(*pt, button);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ChooseMenuItem(const Step& step) {
+  std::string why;
+  const std::optional<POINT> pt =
+      MenuItemPoint(m_session.Desktop(), static_cast<int>(step.number), &why);
+  if (!pt) return Failed(why);
+  m_session.Desktop()->Click(*pt, kMouseButtonLeft);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::TypeText(const Step& step) {
+  const Outcome focus = ClickPath(step.path, kMouseButtonLeft);
+  if (!focus.ok) return focus;
+  // GBK arrives byte by byte, the lead byte first, as the toolkit takes typed text.
+  for (unsigned char c : step.text) m_session.Desktop()->FeedChar(c);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Answer(const Step& step) {
+  UiService& ui = m_session.Host().Ui();
+  const MessageBox* box = ui.OldestOpenBox();
+  if (!box) return Failed("no message box is open");
+  m_session.Record().Add("host: answer " + step.word + " to box " + std::to_string(box->handle));
+  ui.Answer(step.word == "yes" ? kAnswerYes : kAnswerNo);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Pick(const Step& step) {
+  UiService& ui = m_session.Host().Ui();
+  if (!ui.Picking()) return Failed("the host is not in the cursor-pick mode");
+  if (step.word == "cancel") {
+    ui.CancelPick();
+    return {};
+  }
+  Actor* actor = m_session.CharacterOf(static_cast<uint32_t>(step.number));
+  if (!actor) return Failed("the server knows no player " + std::to_string(step.number));
+  const ActorKey key = ClanServer::ActorKeyOf(static_cast<uint32_t>(step.number));
+  ui.Pick(key.a, key.b);
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Push(const Step& step) {
+  ClanServer& server = m_session.Server();
+  if (step.kind == StepKind::kPushRaw) {
+    server.PushRaw(static_cast<uint16_t>(step.number), static_cast<uint16_t>(step.code),
+                   step.bytes);
+    return {};
+  }
+  if (!server.Push(static_cast<uint16_t>(step.number))) {
+    return Failed("the server has nothing to push as message " + std::to_string(step.number));
+  }
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Screenshot(const std::string& name) {
+  if (m_options.outDir.empty()) return {};
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", ++m_pictureCount);
+  const std::string path = m_options.outDir + "/" + number + "-" + name + ".png";
+  if (!m_session.Screen().SavePicture(path)) return Failed("cannot write the picture " + path);
+  m_result->pictures.push_back(path);
+  m_session.Record().Add("picture " + path);
+  Say("  picture written: " + path);
+  return {};
+}
+
+// ---- checks -------------------------------------------------------------------------------------
+
+ScenarioRunner::Outcome ScenarioRunner::Check(const Step& step) {
+  switch (step.kind) {
+    case StepKind::kExpectSent:
+      return ExpectSent(step);
+    case StepKind::kExpectNotSent:
+      return ExpectNotSent(step);
+    case StepKind::kExpectReceived:
+      return ExpectReceived(step);
+    case StepKind::kExpectWindow:
+      return ExpectWindow(step);
+    case StepKind::kExpectText:
+      return ExpectText(step);
+    case StepKind::kExpectLog:
+      return ExpectLog(step, true);
+    case StepKind::kExpectNoLog:
+      return ExpectLog(step, false);
+    case StepKind::kExpectNotice:
+      return ExpectNotice(step, true);
+    case StepKind::kExpectNoNotice:
+      return ExpectNotice(step, false);
+    case StepKind::kExpectBox:
+      return ExpectBox(step, true);
+    case StepKind::kExpectNoBox:
+      return ExpectBox(step, false);
+    case StepKind::kExpectMember:
+      return ExpectMember(step);
+    default:
+      return Failed(std::string("not an expectation: ") + StepKindName(step.kind));
+  }
+}
+
+std::string ScenarioRunner::DescribeSentSince(size_t from) const {
+  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
+  if (from >= frames.size()) return "nothing was sent";
+  std::string text = "sent: ";
+  for (size_t i = from; i < frames.size(); ++i) {
+    if (i > from) text += ", ";
+    text += FrameText(frames[i]);
+  }
+  return text;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectSent(const Step& step) {
+  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
+  for (size_t i = m_sentFrom; i < frames.size(); ++i) {
+    if (frames[i].MessageClass() == step.messageClass && frames[i].MessageId() == step.number &&
+        PayloadMatches(frames[i].Payload(), step)) {
+      m_sentFrom = i + 1;
+      return {};
+    }
+  }
+  return Failed("no such message; " + DescribeSentSince(m_sentFrom));
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectNotSent(const Step& step) {
+  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
+  for (size_t i = m_sentFrom; i < frames.size(); ++i) {
+    if (frames[i].MessageClass() == step.messageClass && frames[i].MessageId() == step.number) {
+      return Failed("it was sent: " + FrameText(frames[i]));
+    }
+  }
+  return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectReceived(const Step& step) {
+  const std::vector<Block>& blocks = m_session.Delivered();
+  std::string seen;
+  for (size_t i = m_receivedFrom; i < blocks.size(); ++i) {
+    const Block& b = blocks[i];
+    if (b.size() < 4) continue;
+    const int id = b[0] | (b[1] << 8);
+    const int code = b[2] | (b[3] << 8);
+    if (id == step.number && (step.code < 0 || code == step.code)) {
+      m_receivedFrom = i + 1;
+      return {};
+    }
+    seen += (seen.empty() ? "" : ", ") + std::to_string(id) + " code " + std::to_string(code);
+  }
+  return Failed("no such answer; received: " + (seen.empty() ? std::string("nothing") : seen));
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectWindow(const Step& step) {
+  XWindow* window = Resolve(step.path);
+  if (!window) return Failed("there is no window " + PathText(step.path));
+  const bool wanted = step.word == "visible";
+  if (window->IsShown() == wanted) return {};
+  std::string why = "it is " + std::string(window->IsShown() ? "visible" : "hidden");
+  if (!window->IsShown() && window->IsVisible()) why += " (one of its parents is hidden)";
+  return Failed(why);
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectText(const Step& step) {
+  XWindow* window = Resolve(step.path);
+  if (!window) return Failed("there is no control " + PathText(step.path));
+  const std::string text = window->GetWindowTextA();
+  if (text == step.text) return {};
+  return Failed("its text is \"" + Utf8(text) + "\"");
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectLog(const Step& step, bool present) {
+  const std::vector<LogLine>& lines = m_session.Host().Log().Lines();
+  for (size_t i = m_logFrom; i < lines.size(); ++i) {
+    if (lines[i].text.find(step.text) == std::string::npos) continue;
+    if (!present) return Failed("it was logged: \"" + Utf8(lines[i].text) + "\"");
+    m_logFrom = i + 1;
+    return {};
+  }
+  if (!present) return {};
+  std::string seen;
+  for (size_t i = m_logFrom; i < lines.size(); ++i) seen += "\n    \"" + Utf8(lines[i].text) + "\"";
+  return Failed("no such log line; logged:" + (seen.empty() ? std::string(" nothing") : seen));
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectNotice(const Step& step, bool present) {
+  const std::vector<Notice> notices = m_session.Host().Events().Notices();
+  for (size_t i = m_noticeFrom; i < notices.size(); ++i) {
+    if (step.hasText && notices[i].text.find(step.text) == std::string::npos) continue;
+    if (!present) return Failed("a notice was shown: \"" + Utf8(notices[i].text) + "\"");
+    m_noticeFrom = i + 1;
+    return {};
+  }
+  if (!present) return {};
+  std::string seen;
+  for (size_t i = m_noticeFrom; i < notices.size(); ++i) {
+    seen += (seen.empty() ? "\"" : ", \"") + Utf8(notices[i].text) + "\"";
+  }
+  return Failed("no such notice; shown: " + (seen.empty() ? std::string("none") : seen));
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectBox(const Step& step, bool present) {
+  std::string open;
+  for (const MessageBox& box : m_session.Host().Ui().Boxes()) {
+    if (!box.open) continue;
+    const bool matches = !step.hasText || box.text.find(step.text) != std::string::npos;
+    if (matches && present) return {};
+    if (matches && !present) return Failed("a box is open: \"" + Utf8(box.text) + "\"");
+    open += (open.empty() ? "\"" : ", \"") + Utf8(box.text) + "\"";
+  }
+  if (!present) return {};
+  return Failed("no such box is open; open: " + (open.empty() ? std::string("none") : open));
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectMember(const Step& step) {
+  IKinhall* module = m_session.Module();
+  if (!module) return Failed("the module is not started");
+  const char* name = module->GetMemberName(static_cast<uint32_t>(step.number));
+  if (!step.hasText) {
+    if (!name) return {};
+    return Failed("the module knows member " + std::to_string(step.number) + " as \"" + Utf8(name) +
+                  "\"");
+  }
+  if (!name) return Failed("the module knows no member " + std::to_string(step.number));
+  if (step.text == name) return {};
+  return Failed("the module's name for member " + std::to_string(step.number) + " is \"" +
+                Utf8(name) + "\"");
+}
+
+}  // namespace sandbox
