@@ -22,5 +22,6 @@
 bool IsTextMarkup(const char* text, int length);
 // The converted markup, or false (and *out unspecified) when the markup is refused.
 bool ConvertTextMarkup(const char* text, int length, std::string* out);
-// Splits converted markup at each "<br>" tag (any case); the pieces are the lines.
+// Splits converted markup at each "<br>" (the conversion writes every line break tag so); the
+// pieces are the lines.
 std::vector<std::string> SplitMarkupLines(const std::string& markup);

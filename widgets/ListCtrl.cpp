@@ -1,0 +1,498 @@
+// ListCtrl: properties, rows and cells, selection, sorting, hit tests and the scroll bar. Input is
+// in ListCtrlInput.cpp, drawing in ListCtrlDraw.cpp.
+#include "widgets/ListCtrl.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/trellis/CTrellisHelper.h"
+#include "widgets/ListSort.h"
+#include "widgets/ScriptProps.h"
+
+namespace {
+
+constexpr int kFallbackFontHeight = 12;
+
+class ScrollConnection final : public BasicConnection1 {
+ public:
+  ScrollConnection(ListCtrl* list, void (*fn)(ListCtrl*, int))
+      : BasicConnection1(list), m_list(list), m_fn(fn) {}
+  void Invoke(uint32_t pos) override { m_fn(m_list, static_cast<int>(pos)); }
+
+ private:
+  ListCtrl* m_list;
+  void (*m_fn)(ListCtrl*, int);
+};
+
+int SysScrollBarSize() {
+  XDesktop* desktop = CTrellisHelper::GetGameDesktop();
+  IBitmap* bitmap = desktop != nullptr ? desktop->GetSysScrollBarBitmap() : nullptr;
+  return bitmap != nullptr && bitmap->GetHeight() > 0 ? bitmap->GetHeight() : 16;
+}
+
+void FreeImage(IBitmap* bitmap) {
+  if (bitmap == nullptr) return;
+  if (CImageLoader* loader = CImageLoader::GetInstance()) loader->FreeImage(bitmap);
+}
+
+IBitmap* LoadImagePath(const char* path) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  CImageLoader* loader = CImageLoader::GetInstance();
+  return loader != nullptr ? loader->LoadImageA(path) : nullptr;
+}
+
+}  // namespace
+
+uint32_t PackListPoint(const POINT* pt) {
+  if (pt == nullptr) return 0;
+  return (static_cast<uint32_t>(pt->y) << 16) | (static_cast<uint32_t>(pt->x) & 0xFFFFu);
+}
+
+ListCtrl::ListCtrl(XWindow* parent) : XWindow(parent) {
+  m_scrollBar = new XScrollBar(this);
+  m_scrollBar->SetStyle(kScrollVertical);
+  m_scrollBar->SetScrollRange(0, 0);
+  m_scrollBar->SetScrollPos(0);
+  m_scrollBar->SetSize(SysScrollBarSize());
+  m_scrollBar->SetVisible(false);
+  AddWindow(m_scrollBar);
+  m_scrollBar->PosChanged.connect(
+      new ScrollConnection(this, [](ListCtrl* list, int pos) { list->OnScrolled(pos); }));
+  m_itemHeight = FontHeight();
+  m_headerHeight = FontHeight() + 2;
+}
+
+ListCtrl::~ListCtrl() {
+  m_scrollBar->PosChanged.disconnect(this);
+  FreeImage(m_headerImage);
+  for (ListColumn& column : m_columns) FreeImage(column.image);
+}
+
+int ListCtrl::FontHeight() const {
+  ITTFont* font = GetFont();
+  const int height = font != nullptr ? font->GetHeight() : kFallbackFontHeight;
+  return height > 0 ? height : kFallbackFontHeight;
+}
+
+// ---- properties ----
+
+bool ListCtrl::LoadProperty(IResObject* res) {
+  if (res == nullptr) return false;
+  m_headerHeight = FontHeight() + 2;
+  const int itemHeight = ReadIntProperty(res, "itemheight", 0);
+  m_itemHeight = itemHeight > 0 ? itemHeight : FontHeight();
+
+  ReadColorProperty(res, "sortforecolor", &m_colors.sortFore);
+  ReadColorProperty(res, "headerhovingcolor", &m_colors.headerHover);
+  ReadColorProperty(res, "itemboxcolor", &m_colors.itemBox);
+  ReadColorProperty(res, "itemforcolor", &m_colors.itemFore);
+  ReadColorProperty(res, "disableitemforcolor", &m_colors.disableItemFore);
+  ReadColorProperty(res, "tipbgcolor", &m_colors.tipBg);
+  ReadColorProperty(res, "tipboxcolor", &m_colors.tipBox);
+  ReadColorProperty(res, "specItemforecolor", &m_colors.specItemFore);
+
+  m_keyColumn = ReadIntProperty(res, "indexCol", 0);
+  m_visibleCount = CalcVisibleCount();
+  m_scrollBar->SetVisibleCount(m_visibleCount);
+
+  const char* headerPath = res->GetPropertyString("headerimg");
+  if (headerPath != nullptr && *headerPath != '\0') {
+    FreeImage(m_headerImage);
+    m_headerImage = LoadImagePath(headerPath);
+  }
+
+  // Columns are made once; rows built for other columns would not fit them.
+  DeleteAllItems();
+  for (ListColumn& column : m_columns) FreeImage(column.image);
+  m_columns.clear();
+  m_sortColumn = -1;
+
+  bool keyInvalid = false;
+  int firstTextColumn = -1;
+  const int count = res->GetChildCount();
+  for (int i = 0; i < count; ++i) {
+    IResObject* child = res->GetChild(i);
+    if (child == nullptr) {
+      if (static_cast<int>(m_columns.size()) == m_keyColumn) keyInvalid = true;
+      continue;
+    }
+    LoadColumn(child, static_cast<int>(m_columns.size()), &keyInvalid, &firstTextColumn);
+  }
+  if (!ValidColumn(m_keyColumn)) keyInvalid = true;
+  if (keyInvalid) {
+    if (firstTextColumn < 0) return false;
+    m_keyColumn = firstTextColumn;
+  }
+  InvalidRect();
+  return true;
+}
+
+void ListCtrl::LoadColumn(IResObject* child, int index, bool* keyInvalid, int* firstTextColumn) {
+  ListColumn column;
+  column.caption = ReadStringProperty(child, "caption");
+  column.width = std::max(0, ReadIntProperty(child, "colwith", 50));
+  column.sortable = ReadIntProperty(child, "sortable", 0);
+  column.itemType = ReadIntProperty(child, "itemtype", kListItemText);
+  column.alignType = ReadIntProperty(child, "aligntype", kListAlignLeft);
+  switch (column.itemType) {
+    case kListItemFourState:
+    case kListItemFlag:
+      if (index == m_keyColumn) *keyInvalid = true;
+      column.image = LoadImagePath(child->GetPropertyString("itemImag"));
+      break;
+    case kListItemBitmap:
+      if (index == m_keyColumn) *keyInvalid = true;
+      column.sortable = 0;
+      break;
+    default:
+      if (*firstTextColumn < 0) *firstTextColumn = index;
+      break;
+  }
+  m_columns.push_back(std::move(column));
+}
+
+bool ListCtrl::InitParamList(long* values, int count) { return m_skin.Init(this, values, count); }
+
+// ---- rows and cells ----
+
+void ListCtrl::DeleteAllItems() {
+  m_rows.clear();
+  m_curSel = m_hoverRow = m_hoverColumn = -1;
+  m_scrollBar->SetScrollRange(0, 0);
+  m_scrollBar->SetScrollPos(0);
+  m_scrollBar->SetVisible(false);
+  m_scrollBar->SetEnabled(false);
+  m_scrollBar->Refresh();
+  InvalidRect();
+}
+
+int ListCtrl::GetItemCount() const { return static_cast<int>(m_rows.size()); }
+
+int ListCtrl::GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+
+bool ListCtrl::InsertItem(int index, const char* text, int value, bool special) {
+  if (text == nullptr || !ValidColumn(m_keyColumn)) return false;
+  ListRow row(m_columns.size());
+  ListCell& key = row[m_keyColumn];
+  key.text = text;
+  key.value = value;
+  key.special = special;
+  if (index >= 0 && index <= GetItemCount()) {
+    m_rows.insert(m_rows.begin() + index, std::move(row));
+  } else {
+    m_rows.push_back(std::move(row));
+  }
+  UpdateScrollBar();
+  InvalidRect();
+  return true;
+}
+
+void ListCtrl::UpdateScrollBar() {
+  const int count = GetItemCount();
+  if (count <= m_visibleCount) return;
+  if (!m_scrollBar->IsVisible()) m_scrollBar->SetVisible(true);
+  m_scrollBar->SetEnabled(true);
+  m_scrollBar->SetScrollRange(0, count - m_visibleCount);
+  m_scrollBar->Refresh();
+}
+
+bool ListCtrl::SetItemText(int row, int col, const char* text, int value) {
+  if (!ValidRow(row) || !ValidColumn(col) || text == nullptr) return false;
+  if (m_columns[col].itemType != kListItemText) return false;
+  ListCell cell;
+  cell.text = text;
+  cell.value = value;
+  m_rows[row][col] = std::move(cell);
+  InvalidRect();
+  return true;
+}
+
+bool ListCtrl::SetItemBitmap(int row, int col, IBitmap* bitmap) {
+  if (!ValidRow(row) || !ValidColumn(col)) return false;
+  if (m_columns[col].itemType != kListItemBitmap) return false;
+  ListCell cell;
+  cell.bitmap = bitmap;
+  m_rows[row][col] = std::move(cell);
+  InvalidRect();
+  return true;
+}
+
+bool ListCtrl::SetItemImage(int row, int col, int state) {
+  if (!ValidRow(row) || !ValidColumn(col)) return false;
+  const int type = m_columns[col].itemType;
+  if (type == kListItemFourState && (state < 0 || state > 3)) return false;
+  if (type == kListItemFlag && (state < 0 || state > 1)) return false;
+  ListCell cell;
+  cell.value = state;
+  m_rows[row][col] = std::move(cell);
+  InvalidRect();
+  return true;
+}
+
+int ListCtrl::GetHeaderHeight() const { return m_headerHeight; }
+
+int ListCtrl::CalcVisibleCount() const {
+  const int count = (GetHeight() - m_headerHeight - 10) / std::max(1, m_itemHeight);
+  return std::max(0, count);
+}
+
+int ListCtrl::DeleteItem(int row) {
+  if (!ValidRow(row)) return -1;
+  m_rows.erase(m_rows.begin() + row);
+  if (row == m_curSel) m_curSel = -1;
+  InvalidRect();
+  return 1;
+}
+
+const ListCell* ListCtrl::KeyCell(int row) const {
+  if (!ValidRow(row) || !ValidColumn(m_keyColumn)) return nullptr;
+  return &m_rows[row][m_keyColumn];
+}
+
+int ListCtrl::FindItem(int startRow, const char* key) const {
+  if (key == nullptr || !ValidColumn(m_keyColumn)) return -1;
+  for (int row = std::max(0, startRow); row < GetItemCount(); ++row) {
+    if (m_rows[row][m_keyColumn].text == key) return row;
+  }
+  return -1;
+}
+
+const char* ListCtrl::GetItemText(int row, int col) const {
+  col = KeyColumnOr(col);
+  if (!ValidRow(row) || !ValidColumn(col)) return nullptr;
+  return m_rows[row][col].text.c_str();
+}
+
+int ListCtrl::GetItemData(int row, int col) const {
+  col = KeyColumnOr(col);
+  if (!ValidRow(row) || !ValidColumn(col)) return 0;
+  return m_rows[row][col].value;
+}
+
+int ListCtrl::GetItemDataStrict(int row, int col) const {
+  if (!ValidRow(row) || !ValidColumn(col)) return -1;
+  return m_rows[row][col].value;
+}
+
+bool ListCtrl::GetItemSpecial(int row) const {
+  const ListCell* key = KeyCell(row);
+  return key != nullptr && key->special;
+}
+
+IBitmap* ListCtrl::GetItemBitmap(int row, int col) const {
+  if (!ValidRow(row) || !ValidColumn(col)) return nullptr;
+  return m_rows[row][col].bitmap;
+}
+
+const ListColumn* ListCtrl::GetColumn(int col) const {
+  return ValidColumn(col) ? &m_columns[col] : nullptr;
+}
+
+// ---- selection ----
+
+int ListCtrl::SetCurSel(int row) {
+  if (row >= GetItemCount()) return -1;
+  if (row != m_curSel) {
+    m_curSel = std::max(row, -1);
+    InvalidRect();
+    SelChanged(static_cast<uint32_t>(m_curSel));
+  }
+  return m_curSel;
+}
+
+int ListCtrl::SetCurSelAt(int row, POINT* pt) {
+  if (row >= GetItemCount()) return -1;
+  m_curSel = std::max(row, -1);
+  InvalidRect();
+  const int selected = m_curSel;
+  SelChanged(static_cast<uint32_t>(selected));
+  RightClicked(static_cast<uint32_t>(selected), PackListPoint(pt));
+  return selected;
+}
+
+int ListCtrl::GetCurSel() const { return m_curSel; }
+
+// ---- sorting ----
+
+void ListCtrl::GetSortState(int* col, bool* ascending) const {
+  const bool sorted = ValidColumn(m_sortColumn);
+  if (col != nullptr) *col = sorted ? m_sortColumn : -1;
+  if (ascending != nullptr) *ascending = sorted ? m_columns[m_sortColumn].ascending : true;
+}
+
+void ListCtrl::ClearHeaderHover() {
+  for (ListColumn& column : m_columns) column.headerHover = false;
+}
+
+void ListCtrl::ResetSort() {
+  ClearHeaderHover();
+  m_sortColumn = -1;
+  InvalidRect();
+}
+
+void ListCtrl::SortRows(int col) {
+  const ListColumn& column = m_columns[col];
+  IntroSortRows(m_rows, ListRowLess(col, column.itemType, column.ascending));
+}
+
+void ListCtrl::SortItems(int col, bool ascending) {
+  if (!ValidColumn(col) || m_columns[col].sortable == 0) return;
+  ClearHeaderHover();
+  m_columns[col].ascending = ascending;
+  m_sortColumn = col;
+  SortRows(col);
+  InvalidRect();
+}
+
+int ListCtrl::SortByHeader(int col) {
+  if (!ValidColumn(col)) return -1;
+  ListColumn& column = m_columns[col];
+  if (column.sortable == 0) return 0;
+  ClearHeaderHover();
+  column.headerHover = true;
+  column.ascending = col == m_sortColumn ? !column.ascending : true;
+  m_sortColumn = col;
+  SortRows(col);
+  InvalidRect();
+  return 0;
+}
+
+bool ListCtrl::SetHeaderHover(int col) {
+  bool changed = false;
+  for (int i = 0; i < GetColumnCount(); ++i) {
+    const bool hover = i == col && m_columns[i].sortable != 0;
+    if (m_columns[i].headerHover != hover) changed = true;
+    m_columns[i].headerHover = hover;
+  }
+  if (changed) InvalidRect();
+  return ValidColumn(col) && m_columns[col].sortable != 0;
+}
+
+// ---- item height and scrolling ----
+
+void ListCtrl::SetItemHeight(int height) {
+  m_itemHeight = height > 0 ? height : FontHeight();
+  m_visibleCount = CalcVisibleCount();
+  m_scrollBar->SetVisibleCount(m_visibleCount);
+  InvalidRect();
+}
+
+int ListCtrl::GetItemHeight() const { return m_itemHeight; }
+
+int ListCtrl::GetScrollPos() const { return m_scrollBar->GetScrollPos(); }
+
+void ListCtrl::SetScrollPos(int pos) {
+  m_scrollBar->SetScrollPos(pos);
+  InvalidRect();
+}
+
+void ListCtrl::OnScrolled(int) { InvalidRect(); }
+
+void ListCtrl::SetWindowPos(const RECT* rect) {
+  if (rect == nullptr) return;
+  XWindow::SetWindowPos(rect);
+  const RECT& rc = GetWindowRect();
+  const int size = m_scrollBar->GetSize();
+  RECT bar{rc.right - 3 - size, rc.top + 3, rc.right - 3, rc.bottom - 3};
+  if (bar.bottom < bar.top) bar.bottom = bar.top;
+  m_scrollBar->SetWindowPos(&bar);
+  m_visibleCount = CalcVisibleCount();
+  m_scrollBar->SetVisibleCount(m_visibleCount);
+}
+
+// ---- hit tests ----
+
+int ListCtrl::GetBodyRightLimit() const {
+  int limit = GetWindowRect().right - 3;
+  if (m_scrollBar->IsVisible()) limit -= m_scrollBar->GetWidth() + 3;
+  return limit;
+}
+
+std::vector<ListCtrl::ColumnSpan> ListCtrl::LayoutColumns(int x0, int limit) const {
+  std::vector<ColumnSpan> spans;
+  spans.reserve(m_columns.size());
+  int prevEnd = x0;
+  for (const ListColumn& column : m_columns) {
+    const int left = prevEnd + 2;
+    const int right = std::min(left + column.width, limit);
+    spans.push_back(ColumnSpan{prevEnd, left, right});
+    prevEnd = right;
+    if (right >= limit) break;
+  }
+  return spans;
+}
+
+int ListCtrl::HitTestItem(POINT* pt) const {
+  if (pt == nullptr) return -1;
+  const int offset = pt->y - (GetWindowRect().top + m_headerHeight);
+  if (offset < 0) return -1;
+  const int row = GetScrollPos() + offset / std::max(1, m_itemHeight);
+  return row < GetItemCount() ? row : -1;
+}
+
+int ListCtrl::HitTestCellColumn(POINT* pt) const {
+  if (pt == nullptr) return -1;
+  const RECT& rc = GetWindowRect();
+  if (pt->y < rc.top + m_headerHeight || pt->y >= rc.bottom) return -1;
+  const int limit = GetBodyRightLimit();
+  const std::vector<ColumnSpan> spans = LayoutColumns(rc.left, limit);
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const ListColumn& column = m_columns[i];
+    int hitRight;
+    if (column.itemType == kListItemText) {
+      hitRight = spans[i].prevEnd + 12 + column.width;
+    } else if ((column.itemType == kListItemFourState || column.itemType == kListItemFlag) &&
+               column.image != nullptr) {
+      hitRight = spans[i].prevEnd + 12 + column.image->GetWidth() / 4;
+    } else {
+      continue;
+    }
+    hitRight = std::min(hitRight, limit);
+    if (spans[i].left < pt->x && pt->x < hitRight) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ListCtrl::HitTestHeader(POINT* pt) const {
+  if (pt == nullptr) return -1;
+  const RECT& rc = GetWindowRect();
+  if (pt->y < rc.top || pt->y >= rc.top + m_headerHeight) return -1;
+  const std::vector<ColumnSpan> spans = LayoutColumns(rc.left, GetBodyRightLimit());
+  for (size_t i = 0; i < spans.size(); ++i) {
+    if (pt->x >= spans[i].left && pt->x < spans[i].right) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool ListCtrl::IsInHeader(POINT* pt) const {
+  if (pt == nullptr) return false;
+  const RECT& rc = GetWindowRect();
+  return pt->x >= rc.left && pt->x < GetBodyRightLimit() && pt->y >= rc.top &&
+         pt->y < rc.top + m_headerHeight;
+}
+
+bool ListCtrl::IsCheckCell(int row, int col) const {
+  if (!ValidRow(row) || !ValidColumn(col)) return false;
+  if (m_columns[col].itemType != kListItemFourState) return false;
+  const int value = m_rows[row][col].value;
+  return value == 0 || value == 1;
+}
+
+int ListCtrl::ToggleCheck(int col) {
+  if (!IsCheckCell(m_curSel, col)) return -1;
+  int& value = m_rows[m_curSel][col].value;
+  value = value == 0 ? 1 : 0;
+  InvalidRect();
+  return 0;
+}
+
+bool ListCtrl::IsOverScrollBar(POINT pt) const {
+  if (!m_scrollBar->IsVisible()) return false;
+  const RECT& bar = m_scrollBar->GetWindowRect();
+  return pt.x >= bar.left && pt.x < bar.right && pt.y >= bar.top && pt.y < bar.bottom;
+}
+
+bool ListCtrl::IsVisibleRow(int row) const {
+  const int first = GetScrollPos();
+  return ValidRow(row) && row >= first && row < first + m_visibleCount;
+}

@@ -1,0 +1,191 @@
+// ListCtrl: background (nine-grid skin and header image), header captions, rows, cells and the
+// tool tip of a cut text. Only the rows in view are touched.
+#include <algorithm>
+#include <string>
+
+#include "widgets/GbkTextFit.h"
+#include "widgets/ListCtrl.h"
+
+namespace {
+
+// Each 5-6-5 field shifted right by one.
+WPixel HalfIntensity(WPixel color) {
+  return WPixel(static_cast<uint16_t>(((color.Red5() >> 1) << 11) | ((color.Green6() >> 1) << 5) |
+                                      (color.Blue5() >> 1)));
+}
+
+int AlignedX(int alignType, int left, int right, int textWidth) {
+  switch (alignType) {
+    case kListAlignRight:
+      return right - textWidth;
+    case kListAlignCenter:
+      return left + (right - left - textWidth) / 2;
+    default:
+      return left;
+  }
+}
+
+// Draws bitmap part (srcX, 0, w, full height) at (x, y), cut to cell.
+void DrawImageInCell(IEasel* easel, const IBitmap* bitmap, int x, int y, int w, int srcX,
+                     const RECT& cell, int flags) {
+  const RECT old = easel->GetClipRect();
+  RECT clip{std::max(old.left, cell.left), std::max(old.top, cell.top),
+            std::min(old.right, cell.right), std::min(old.bottom, cell.bottom)};
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  easel->SetClipRect(&clip);
+  bitmap->Draw(easel, x, y, w, bitmap->GetHeight(), srcX, 0, flags);
+  easel->SetClipRect(&old);
+}
+
+void DrawFrame(IEasel* easel, const RECT& rc, WPixel color) {
+  const LONG right = rc.right - 1;
+  const LONG bottom = rc.bottom - 1;
+  easel->DrawLine(POINT{rc.left, rc.top}, POINT{right, rc.top}, color);
+  easel->DrawLine(POINT{right, rc.top}, POINT{right, bottom}, color);
+  easel->DrawLine(POINT{rc.left, bottom}, POINT{right, bottom}, color);
+  easel->DrawLine(POINT{rc.left, rc.top}, POINT{rc.left, bottom}, color);
+}
+
+}  // namespace
+
+void ListCtrl::OnEraseBkgnd(IEasel* easel, const RECT* rect) {
+  if (easel == nullptr) return;
+  if (!m_skin.Draw(this, easel)) XWindow::OnEraseBkgnd(easel, rect);
+  if (m_headerImage == nullptr) return;
+  const int flags = PrepareBitmapFlags(m_headerImage);
+  const int width = m_headerImage->GetWidth();
+  const int height = m_headerImage->GetHeight();
+  if (flags < 0 || width <= 0) return;
+  const RECT& rc = GetWindowRect();
+  // Whole copies from the left, then what is left of the width.
+  for (int x = rc.left; x < rc.right; x += width) {
+    m_headerImage->Draw(easel, x, rc.top, std::min<int>(width, rc.right - x), height, 0, 0, flags);
+  }
+}
+
+void ListCtrl::OnDraw(IEasel* easel, const RECT* rect) {
+  XWindow::OnDraw(easel, rect);
+  if (easel == nullptr) return;
+  const RECT& rc = GetWindowRect();
+  RECT content{rc.left + 4, rc.top + 3, rc.right - 3, rc.bottom - 3};
+  if (m_scrollBar->IsVisible()) content.right -= m_scrollBar->GetWidth();
+  if (!m_columns.empty()) DrawHeader(easel, content);
+  if (!m_rows.empty()) DrawRows(easel, content);
+}
+
+void ListCtrl::DrawHeader(IEasel* easel, const RECT& content) {
+  ITTFont* font = GetFont();
+  const int textTop = content.top + (m_headerHeight - FontHeight()) / 2;
+  const std::vector<ColumnSpan> spans = LayoutColumns(content.left, content.right);
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const ListColumn& column = m_columns[i];
+    if (column.caption.empty() || spans[i].right <= spans[i].left) continue;
+    WPixel color = GetForeColor();
+    if (column.headerHover) {
+      color = m_colors.headerHover;
+    } else if (static_cast<int>(i) == m_sortColumn) {
+      color = m_colors.sortFore;
+    }
+    const RECT cell{spans[i].left, content.top, spans[i].right, content.top + m_headerHeight};
+    const int width = font != nullptr ? font->GetTextWidth(column.caption.c_str()) : 0;
+    const int x = AlignedX(column.alignType, cell.left, cell.right, width);
+    easel->DrawString(font, x, textTop, column.caption.c_str(), color, &cell);
+  }
+}
+
+void ListCtrl::DrawRows(IEasel* easel, const RECT& content) {
+  struct ToolTip {
+    bool show = false;
+    int x = 0;
+    int top = 0;
+    const std::string* text = nullptr;
+  } tip;
+
+  ITTFont* font = GetFont();
+  const int fontHeight = FontHeight();
+  const std::vector<ColumnSpan> spans = LayoutColumns(content.left, content.right);
+  const int first = std::max(0, GetScrollPos());
+  const int end = std::min(GetItemCount(), first + m_visibleCount);
+  int top = content.top + m_headerHeight + 2;
+  for (int row = first; row < end; ++row, top += m_itemHeight) {
+    // A row that would pass the bottom ends the drawing (the item height stays as it is).
+    if (top + m_itemHeight > content.bottom) break;
+    const ListRow& cells = m_rows[row];
+    const bool special = GetItemSpecial(row);
+    WPixel textColor = m_colors.itemFore;
+    if (special) {
+      textColor = m_colors.specItemFore;
+    } else if (!IsEnabled()) {
+      textColor = m_colors.disableItemFore;
+    }
+    if (row == m_curSel) {
+      const RECT box{content.left, top, content.right, top + m_itemHeight};
+      easel->FillRect(&box, IsGlobalFocus() ? m_colors.itemBox : HalfIntensity(m_colors.itemBox));
+      if (!special) textColor = WPixel(static_cast<uint16_t>(~m_colors.itemBox.color));
+    }
+
+    for (size_t i = 0; i < spans.size() && i < cells.size(); ++i) {
+      const ListColumn& column = m_columns[i];
+      const ListCell& cell = cells[i];
+      const RECT cellRect{spans[i].left, top, spans[i].right, top + m_itemHeight};
+      if (cellRect.right <= cellRect.left) continue;
+      const int imageX = cellRect.left + 5;
+      switch (column.itemType) {
+        case kListItemFourState: {
+          IBitmap* image = column.image;
+          const int frame = image != nullptr ? image->GetWidth() / 4 : 0;
+          const long long srcX = static_cast<long long>(cell.value) * frame;
+          if (frame > 0 && srcX >= 0 && srcX < image->GetWidth()) {
+            const int flags = PrepareBitmapFlags(image);
+            if (flags >= 0) {
+              DrawImageInCell(easel, image, imageX, top, frame, static_cast<int>(srcX), cellRect,
+                              flags);
+            }
+          }
+          break;
+        }
+        case kListItemFlag:
+        case kListItemBitmap: {
+          IBitmap* image = column.itemType == kListItemFlag
+                               ? (cell.value == 1 ? column.image : nullptr)
+                               : cell.bitmap;
+          if (image == nullptr) break;
+          const int flags = PrepareBitmapFlags(image);
+          if (flags >= 0) {
+            DrawImageInCell(easel, image, imageX, top, image->GetWidth(), 0, cellRect, flags);
+          }
+          break;
+        }
+        default: {
+          if (cell.text.empty()) break;
+          const int cellWidth = cellRect.right - cellRect.left;
+          const int textTop = top + (m_itemHeight - fontHeight) / 2;
+          const int width = font != nullptr ? font->GetTextWidth(cell.text.c_str()) : 0;
+          if (width > cellWidth) {
+            const std::string fitted = FitGbkText(font, cell.text.c_str(), cellWidth, nullptr);
+            easel->DrawString(font, cellRect.left, textTop, fitted.c_str(), textColor, &cellRect);
+            if (row == m_hoverRow && static_cast<int>(i) == m_hoverColumn) {
+              tip.show = true;
+              tip.x = cellRect.left;
+              tip.top = top;
+              tip.text = &cell.text;
+            }
+          } else {
+            const int x = AlignedX(column.alignType, cellRect.left, cellRect.right, width);
+            easel->DrawString(font, x, textTop, cell.text.c_str(), textColor, &cellRect);
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  // The tool tip goes over every row, so it is drawn last.
+  if (tip.show && font != nullptr) {
+    const int width = font->GetTextWidth(tip.text->c_str());
+    const RECT box{tip.x - 1, tip.top - 1, tip.x + width + 1, tip.top + fontHeight + 1};
+    easel->FillRect(&box, m_colors.tipBg);
+    DrawFrame(easel, box, m_colors.tipBox);
+    easel->DrawString(font, tip.x, tip.top, tip.text->c_str(), m_colors.itemFore, nullptr);
+  }
+}

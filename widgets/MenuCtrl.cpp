@@ -1,0 +1,239 @@
+#include "widgets/MenuCtrl.h"
+
+#include <algorithm>
+
+#include "host/trellis/CTrellisHelper.h"
+#include "widgets/ScriptProps.h"
+
+namespace {
+
+constexpr int kFallbackFontHeight = 12;
+
+bool Inside(const RECT& rc, POINT pt) {
+  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+int FontHeightOf(const XWindow* window) {
+  ITTFont* font = window->GetFont();
+  const int height = font != nullptr ? font->GetHeight() : kFallbackFontHeight;
+  return height > 0 ? height : kFallbackFontHeight;
+}
+
+// The hovered item's text: per 5-6-5 field (255 - field) >> 1, cut to the field's width.
+WPixel HoverTextColor(WPixel color) {
+  const int red = ((255 - color.Red5()) >> 1) & 0x1F;
+  const int green = ((255 - color.Green6()) >> 1) & 0x3F;
+  const int blue = ((255 - color.Blue5()) >> 1) & 0x1F;
+  return WPixel(static_cast<uint16_t>((red << 11) | (green << 5) | blue));
+}
+
+}  // namespace
+
+MenuCtrl::MenuCtrl(XWindow* parent) : XWindow(parent) {
+  m_fontHeight = FontHeightOf(this);
+  m_itemHeight = m_fontHeight;
+}
+
+MenuCtrl::~MenuCtrl() {
+  // Menus point at each other without owning: unlink both ways so nothing dangles.
+  if (m_parentMenu != nullptr) m_parentMenu->RemoveChildMenu(this);
+  for (MenuCtrl* child : m_childMenus) {
+    if (child->m_parentMenu == this) child->m_parentMenu = nullptr;
+  }
+}
+
+bool MenuCtrl::InitParamList(long* values, int count) { return m_skin.Init(this, values, count); }
+
+bool MenuCtrl::LoadProperty(IResObject* res) {
+  if (res == nullptr) return false;
+  m_menuWidth = ReadIntProperty(res, "menuwidth", 50);
+  const int itemHeight = ReadIntProperty(res, "itemheight", 0);
+  m_itemHeight = itemHeight > 0 ? itemHeight : m_fontHeight;
+  ReadColorProperty(res, "disablecolor", &m_disableColor);
+  ReadColorProperty(res, "MenuBarColor", &m_menuBarColor);
+
+  m_items.clear();
+  m_menuHeight = 0;
+  const int count = res->GetChildCount();
+  for (int i = 0; i < count; ++i) {
+    // Every child index adds a row of height, also one whose node is missing.
+    m_menuHeight += m_itemHeight;
+    IResObject* child = res->GetChild(i);
+    if (child == nullptr) continue;
+    MenuItem item;
+    item.id = child->GetID();
+    item.caption = ReadStringProperty(child, "caption");
+    m_items.push_back(std::move(item));
+  }
+  m_menuHeight += 4;
+  SetVisible(false);
+  return true;
+}
+
+int MenuCtrl::GetItemCount() const { return static_cast<int>(m_items.size()); }
+
+const MenuItem* MenuCtrl::GetItem(int index) const {
+  return index >= 0 && index < GetItemCount() ? &m_items[index] : nullptr;
+}
+
+const char* MenuCtrl::GetItemCaption(int id) const {
+  for (const MenuItem& item : m_items) {
+    if (item.id == id) return item.caption.c_str();
+  }
+  return nullptr;
+}
+
+int MenuCtrl::GetItemEnabled(int id) const {
+  for (const MenuItem& item : m_items) {
+    if (item.id == id) return item.enabled;
+  }
+  return 0;
+}
+
+void MenuCtrl::SetItemEnabled(int id, int enabled) {
+  for (MenuItem& item : m_items) {
+    if (item.id == id) {
+      if (item.enabled != enabled) InvalidRect();
+      item.enabled = enabled;
+      return;
+    }
+  }
+}
+
+void MenuCtrl::Popup(POINT* pt) {
+  if (pt == nullptr) return;
+  m_hoverIndex = 0;
+  SetFocus();
+  const RECT rc{pt->x + 30, pt->y, pt->x + 30 + m_menuWidth, pt->y + m_menuHeight};
+  SetWindowPos(&rc);
+  BringToTopLevel();
+  SetVisible(true);
+  SetCapture();
+  if (m_parentMenu != nullptr) m_parentMenu->SetVisible(true);
+  InvalidRect();
+}
+
+int MenuCtrl::HitTestItem(POINT* pt) const {
+  if (pt == nullptr || m_itemHeight <= 0) return -1;
+  const int offset = pt->y - GetWindowRect().top;
+  if (offset < 0) return -1;
+  const int index = offset / m_itemHeight;
+  if (index >= GetItemCount() || m_items[index].enabled == 0) return -1;
+  return index;
+}
+
+void MenuCtrl::SetHoverById(int id) {
+  for (int i = GetItemCount() - 1; i >= 0; --i) {
+    if (m_items[i].id == id) {
+      if (m_hoverIndex != i) InvalidRect();
+      m_hoverIndex = i;
+      return;
+    }
+  }
+}
+
+void MenuCtrl::AddChildMenu(MenuCtrl* child) {
+  if (child == nullptr || child == this) return;
+  if (std::find(m_childMenus.begin(), m_childMenus.end(), child) != m_childMenus.end()) return;
+  if (child->m_parentMenu != nullptr) child->m_parentMenu->RemoveChildMenu(child);
+  m_childMenus.push_back(child);
+  child->m_parentMenu = this;
+}
+
+void MenuCtrl::RemoveChildMenu(MenuCtrl* child) {
+  m_childMenus.erase(std::remove(m_childMenus.begin(), m_childMenus.end(), child),
+                     m_childMenus.end());
+}
+
+// ---- hiding ----
+
+void MenuCtrl::HideSelf() {
+  ReleaseCapture();
+  SetVisible(false);
+}
+
+void MenuCtrl::HideChildren() {
+  for (MenuCtrl* child : m_childMenus) {
+    child->HideSelf();
+    child->HideChildren();
+  }
+}
+
+void MenuCtrl::HideAll() {
+  HideSelf();
+  if (m_parentMenu != nullptr) m_parentMenu->HideSelf();
+  HideChildren();
+}
+
+// ---- input ----
+
+bool MenuCtrl::Contains(POINT pt) const { return Inside(GetWindowRect(), pt); }
+
+XWindow* MenuCtrl::WindowBelow(POINT pt) const {
+  XDesktop* desktop = CTrellisHelper::GetGameDesktop();
+  if (desktop == nullptr) return nullptr;
+  XWindow* below = desktop->GetWindowFromPoint(pt);
+  if (below == nullptr || below == this || !below->IsEffectivelyEnabled()) return nullptr;
+  return below;
+}
+
+void MenuCtrl::OnMouseDown(int button, unsigned flags, POINT pt) {
+  const bool inside = Contains(pt);
+  const int index = inside ? HitTestItem(&pt) : -1;
+  HideAll();
+  if (!inside) {
+    // The press was meant for what lies below the menu.
+    if (XWindow* below = WindowBelow(pt)) below->OnMouseDown(button, flags, pt);
+    return;
+  }
+  if (index >= 0) ItemSelected(static_cast<uint32_t>(m_items[index].id));
+}
+
+void MenuCtrl::OnMouseMove(int button, unsigned flags, POINT pt) {
+  if (!Contains(pt)) {
+    if (XWindow* below = WindowBelow(pt)) below->OnMouseMove(button, flags, pt);
+    return;
+  }
+  const int index = HitTestItem(&pt);
+  if (index != m_hoverIndex) {
+    m_hoverIndex = index;
+    InvalidRect();
+  }
+}
+
+void MenuCtrl::OnKeyDown(unsigned, unsigned) { HideSelf(); }
+
+void MenuCtrl::OnKillFocus() {
+  HideSelf();
+  XWindow::OnKillFocus();
+}
+
+void MenuCtrl::OnMouseEnter() {
+  SetCursor(kCursorNormal);
+  XWindow::OnMouseEnter();
+}
+
+// ---- drawing ----
+
+void MenuCtrl::OnEraseBkgnd(IEasel* easel, const RECT* rect) {
+  if (!m_skin.Draw(this, easel)) XWindow::OnEraseBkgnd(easel, rect);
+}
+
+void MenuCtrl::OnDraw(IEasel* easel, const RECT* rect) {
+  XWindow::OnDraw(easel, rect);
+  if (easel == nullptr || m_items.empty()) return;
+  ITTFont* font = GetFont();
+  const RECT& rc = GetWindowRect();
+  for (int i = 0; i < GetItemCount(); ++i) {
+    const MenuItem& item = m_items[i];
+    const int top = rc.top + 2 + i * m_itemHeight;
+    const RECT row{rc.left + 2, top, rc.right - 2, top + m_itemHeight};
+    WPixel color = item.enabled != 0 ? GetForeColor() : m_disableColor;
+    if (i == m_hoverIndex && item.enabled != 0) {
+      easel->FillRect(&row, m_menuBarColor);
+      color = HoverTextColor(color);
+    }
+    easel->DrawString(font, row.left + 10, top + (m_itemHeight - m_fontHeight) / 2,
+                      item.caption.c_str(), color, &row);
+  }
+}
