@@ -74,7 +74,7 @@ class PateOthersTest : public PateTest {
  protected:
   static constexpr uint32_t kOwnUnion = 0x200001;
 
-  // A character at keys (keyA, 1); unionId 0 with inUnion false leaves its part outside any union.
+  // A character at keys (keyA, 1); withPart gives it a clan part that got (unionId, inUnion).
   sandbox::Actor& AddOther(uint32_t keyA, uint32_t clanId, bool withPart, uint8_t inUnion,
                            uint32_t unionId) {
     sandbox::Actor& other = host.Actors().AddActor(keyA, 1, 20000 + keyA, "other", clanId);
