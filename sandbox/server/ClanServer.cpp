@@ -143,25 +143,48 @@ bool ClanServer::InClan(const Me& me, uint16_t messageId) {
   return false;
 }
 
+void ClanServer::Emit(bool toCharacter, ActorKey actor, Block block) {
+  if (m_queued) {
+    m_outbox.push_back({toCharacter, actor, std::move(block)});
+  } else {
+    Hand(toCharacter, actor, std::move(block));
+  }
+}
+
+void ClanServer::Hand(bool toCharacter, ActorKey actor, Block block) {
+  if (toCharacter) {
+    if (m_characterSink) m_characterSink(actor, std::move(block));
+  } else if (m_blockSink) {
+    m_blockSink(std::move(block));
+  }
+}
+
+size_t ClanServer::DeliverQueued() {
+  // A sink may send the next frame at once; its answers join the outbox behind these.
+  std::vector<Outgoing> waiting;
+  waiting.swap(m_outbox);
+  for (Outgoing& out : waiting) Hand(out.toCharacter, out.actor, std::move(out.block));
+  return waiting.size();
+}
+
 void ClanServer::Send(uint16_t messageId, uint16_t code, const Block& payload) {
   Note("send %u code %u (%zu bytes)", messageId, code, payload.size());
-  if (m_blockSink) m_blockSink(MakeBlock(messageId, code, payload));
+  Emit(false, {}, MakeBlock(messageId, code, payload));
 }
 
 void ClanServer::SendCharacter(ActorKey actor, uint16_t messageId, const Block& payload) {
   Note("character data %u for actor %u:%u (%zu bytes)", messageId, actor.a, actor.b,
        payload.size());
-  if (!m_characterSink) return;
   WireWriter w;
   w.U16(messageId);
   Block block = w.Take();
   block.insert(block.end(), payload.begin(), payload.end());
-  m_characterSink(actor, std::move(block));
+  Emit(true, actor, std::move(block));
 }
 
 void ClanServer::Refuse(uint16_t messageId, uint16_t code, const char* why) {
   Note("refuse %u code %u: %s", messageId, code, why);
-  if (m_blockSink) m_blockSink(MakeBlock(messageId, code, {}));
+  Emit(false, {}, MakeBlock(messageId, code, {}));
 }
 
 void ClanServer::Note(const char* format, ...) {

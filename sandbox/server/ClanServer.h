@@ -14,10 +14,10 @@
 //   Push*            messages the server sends on its own (Pushes.cpp).
 //   ActAs            who is logged in: any player of the world, or one of the roles.
 //
-// Answers are inbound blocks [id u16][code u16][payload] handed to the block sink at once, inside
-// OnFrame; a host that must not re-enter the module from its send call queues them. Data for a
-// character (1047, 2092, 2104) goes to the character sink as [id u16][payload] with the key of
-// the character's actor.
+// Answers are inbound blocks [id u16][code u16][payload] for the block sink; data for a character
+// (1047, 2092, 2104) goes to the character sink as [id u16][payload] with the key of the
+// character's actor. Both are handed over at once, inside OnFrame, unless queued delivery is on:
+// then they wait, in order, for DeliverQueued (the host's next tick, as a network would).
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,12 @@ class ClanServer {
   // Told whenever the acting player's clan changes (join, quit, founding).
   void SetIdentitySink(IdentitySink sink) { m_identitySink = std::move(sink); }
 
+  // Off by default. While on, answers and pushes wait for DeliverQueued.
+  void SetQueuedDelivery(bool queued) { m_queued = queued; }
+  // Hands every waiting block to its sink, oldest first; blocks sent meanwhile wait for the next
+  // call. Answers how many were delivered.
+  size_t DeliverQueued();
+
   // One frame as the module sent it. True when it was decoded and handled (answered or refused).
   bool OnFrame(const void* data, size_t length);
 
@@ -130,6 +136,9 @@ class ClanServer {
   Me Current();
   // True when the acting player has a clan; otherwise refuses the request with kCodeNoClan.
   bool InClan(const Me& me, uint16_t messageId);
+  // Everything leaves through Emit: at once or into the outbox.
+  void Emit(bool toCharacter, ActorKey actor, Block block);
+  void Hand(bool toCharacter, ActorKey actor, Block block);  // to the sink, now
   void Send(uint16_t messageId, uint16_t code, const Block& payload = {});
   void SendCharacter(ActorKey actor, uint16_t messageId, const Block& payload);
   // Answers with a non-zero code and notes why.
@@ -184,6 +193,13 @@ class ClanServer {
   std::vector<std::pair<uint32_t, uint32_t>> m_tokens;  // token -> battle id, until answered
   std::vector<AllianceMessage> m_alliance;
   std::vector<std::string> m_transcript;
+  struct Outgoing {
+    bool toCharacter;
+    ActorKey actor;
+    Block block;
+  };
+  bool m_queued = false;
+  std::vector<Outgoing> m_outbox;
   BlockSink m_blockSink;
   CharacterSink m_characterSink;
   IdentitySink m_identitySink;

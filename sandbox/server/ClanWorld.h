@@ -166,7 +166,7 @@ ClanWorld MakeDefaultWorld();
 
 // Ids of the default world that the roles and the tests refer to.
 enum : uint32_t {
-  kHomeClanId = 1001,   // the clan of the roles below
+  kHomeClanId = 501,    // the clan of the roles below
   kRivalClanId = 1002,  // a clan without a union (its leader: the "other leader" role)
   kHomeLeaderId = 10001,
   kHomeViceId = 10002,

@@ -1,11 +1,13 @@
 // The sandbox's default world. Texts are written in UTF-8 and converted to GBK once, when the
-// world is made. Profession codes run from 1 to 8; item ids of the warehouse log are 5, 12, 31
-// and 47; every clan uses the position rules of key 1.
+// world is made. It agrees with the sandbox host's defaults: the leader of the home clan is the
+// host's default player (10001) and the home clan its default clan (501); professions use the
+// host's codes 0 (novice) to 5; the warehouse log moves the host's items 1001, 1002, 2001 and
+// 3001; every clan uses the position rules of key 1.
 #include <cstdio>
 #include <initializer_list>
 
 #include "sandbox/server/ClanWorld.h"
-#include "sandbox/server/GbkText.h"
+#include "sandbox/server/WorldText.h"
 
 namespace sandbox {
 
@@ -27,63 +29,63 @@ constexpr MemberSeed kHomeMembers[] = {
     {"慕容云海", 135, 1, 1, 0x1F, true, 25800},
     {"沈青衣", 128, 3, 2, 0x1F, true, 18200},
     {"叶知秋", 121, 5, 2, 0x0F, false, 16650},
-    {"苏晚晴", 119, 6, 3, 0x01, true, 9400},
+    {"苏晚晴", 119, 1, 3, 0x01, true, 9400},
     {"岳千山", 124, 2, 4, 0x0B, true, 12100},
     {"陆清风", 117, 4, 5, 0x0B, false, 11030},
     {"秦铁衣", 122, 1, 6, 0x0B, true, 10870},
     {"韩啸天", 112, 2, 7, 0x09, true, 7600},
-    {"白露", 108, 6, 8, 0x09, false, 6900},
+    {"白露", 108, 1, 8, 0x09, false, 6900},
     {"唐傲", 110, 1, 9, 0x09, true, 7210},
     {"孟星河", 101, 3, 10, 0x01, true, 4300},
-    {"程远", 98, 7, 11, 0x01, false, 3980},
+    {"程远", 98, 2, 11, 0x01, false, 3980},
     {"许如意", 95, 4, 12, 0x01, true, 3720},
-    {"钱多多", 92, 8, 13, 0x11, true, 3555},
+    {"钱多多", 92, 3, 13, 0x11, true, 3555},
     {"雷震", 104, 2, 14, 0x01, false, 4105},
     {"方正", 99, 5, 15, 0x01, true, 3890},
     {"夜雨听风", 88, 3, 16, 0, true, 1520},
     {"醉卧沙场", 91, 1, 16, 0, false, 1610},
-    {"孤城落日", 85, 7, 16, 0, true, 1390},
-    {"柳如烟", 83, 6, 17, 0, true, 1280},
-    {"冷月无声", 90, 8, 17, 0, false, 1455},
+    {"孤城落日", 85, 2, 16, 0, true, 1390},
+    {"柳如烟", 83, 1, 17, 0, true, 1280},
+    {"冷月无声", 90, 3, 17, 0, false, 1455},
     {"江南小雨", 76, 4, 17, 0, true, 960},
     {"石头", 72, 2, 18, 0x10, true, 880},
     {"王小二", 69, 5, 18, 0, false, 720},
     {"李大嘴", 74, 3, 18, 0, true, 910},
-    {"周小鱼", 66, 6, 19, 0, false, 640},
+    {"周小鱼", 66, 1, 19, 0, false, 640},
     {"吴钩", 80, 1, 19, 0, true, 1050},
     {"郑好", 63, 4, 19, 0, true, 590},
     {"刀锋", 87, 2, 20, 0, true, 1330},
     {"铁壁", 84, 1, 20, 0, false, 1210},
-    {"金戈", 79, 7, 20, 0, true, 1005},
-    {"铁马", 77, 8, 21, 0, false, 985},
+    {"金戈", 79, 2, 20, 0, true, 1005},
+    {"铁马", 77, 3, 21, 0, false, 985},
     {"长风", 82, 3, 21, 0, true, 1150},
     {"破晓", 75, 5, 21, 0, true, 930},
     {"赵子墨", 68, 4, 0, 0, true, 250},
     {"孙一鸣", 61, 1, 0, 0, false, 410},
     {"李思远", 126, 2, 0, 0x01, true, 5200},
     {"张晓峰", 57, 3, 0, 0, false, 180},
-    {"刘月", 54, 6, 0, 0, true, 95},
+    {"刘月", 54, 1, 0, 0, true, 95},
     {"陈小米", 48, 5, 0, 0, false, 60},
-    {"杨柳青", 71, 7, 0, 0x04, true, 770},
-    {"黄天明", 65, 8, 0, 0, false, 300},
-    {"林小溪", 45, 6, 0, 0, true, 40},
+    {"杨柳青", 71, 2, 0, 0x04, true, 770},
+    {"黄天明", 65, 3, 0, 0, false, 300},
+    {"林小溪", 45, 1, 0, 0, true, 40},
     {"何必", 52, 2, 0, 0, false, 150},
     {"高飞", 130, 1, 0, 0, true, 3400},
     {"罗浩", 59, 3, 0, 0x01, false, 220},
     {"梁晨", 62, 4, 0, 0, true, 330},
-    {"宋雨桐", 41, 6, 0, 0, false, 25},
-    {"谢安然", 38, 5, 0, 0, true, 10},
-    {"韦小安", 35, 7, 0, 0, false, 0},
-    {"冯远航", 73, 8, 0, 0, true, 640},
+    {"宋雨桐", 41, 1, 0, 0, false, 25},
+    {"谢安然", 38, 0, 0, 0, true, 10},
+    {"韦小安", 35, 0, 0, 0, false, 0},
+    {"冯远航", 73, 3, 0, 0, true, 640},
     {"邓小川", 67, 2, 0, 0x10, false, 510},
     {"曹云", 58, 1, 0, 0, true, 275},
     {"彭飞扬", 123, 3, 0, 0, false, 2900},
     {"曾不凡", 44, 4, 0, 0, true, 80},
-    {"萧萧", 50, 6, 0, 0, false, 120},
-    {"田甜", 33, 5, 0, 0, true, 5},
+    {"萧萧", 50, 1, 0, 0, false, 120},
+    {"田甜", 33, 0, 0, 0, true, 5},
     {"董大力", 64, 2, 0, 0, false, 360},
-    {"袁野", 70, 7, 0, 0, true, 690},
-    {"潘多拉", 29, 8, 0, 0, false, 0},
+    {"袁野", 70, 2, 0, 0, true, 690},
+    {"潘多拉", 29, 0, 0, 0, false, 0},
 };
 
 struct ClanSeed {
@@ -172,11 +174,11 @@ struct WarehouseSeed {
 };
 
 const WarehouseSeed kWarehouse[] = {
-    {"慕容云海", 0, 1234567, "05-06 20:15", 1}, {"钱多多", 5, 3, "05-06 21:02", 1},
-    {"陆清风", 0, 50000, "05-06 21:40", 2},     {"许如意", 12, 20, "05-07 07:55", 1},
-    {"石头", 5, 1, "05-07 08:10", 2},           {"沈青衣", 0, 10000, "05-07 08:12", 1},
-    {"邓小川", 0, 99, "05-07 08:20", 1},        {"白露", 31, 2, "05-07 08:21", 2},
-    {"岳千山", 47, 5, "05-07 08:25", 1},        {"慕容云海", 0, 300000, "05-07 08:28", 2},
+    {"慕容云海", 0, 1234567, "05-06 20:15", 1}, {"钱多多", 1001, 3, "05-06 21:02", 1},
+    {"陆清风", 0, 50000, "05-06 21:40", 2},     {"许如意", 2001, 20, "05-07 07:55", 1},
+    {"石头", 1001, 1, "05-07 08:10", 2},        {"沈青衣", 0, 10000, "05-07 08:12", 1},
+    {"邓小川", 0, 99, "05-07 08:20", 1},        {"白露", 3001, 2, "05-07 08:21", 2},
+    {"岳千山", 1002, 5, "05-07 08:25", 1},      {"慕容云海", 0, 300000, "05-07 08:28", 2},
 };
 
 const char* const kBattleNotices[] = {
@@ -193,7 +195,7 @@ std::string JoinDate(size_t index) {
 Player MakePlayer(uint32_t id, const char* name, int16_t level, int8_t profession, bool online) {
   Player p;
   p.id = id;
-  p.name = ToGbk(name);
+  p.name = GbkFromUtf8(name);
   p.level = level;
   p.profession = profession;
   p.online = online;
@@ -204,18 +206,18 @@ Player MakePlayer(uint32_t id, const char* name, int16_t level, int8_t professio
 void AddHomeClan(ClanWorld& world) {
   Clan clan;
   clan.id = kHomeClanId;
-  clan.name = ToGbk("凌云阁");
+  clan.name = GbkFromUtf8("凌云阁");
   clan.iconIndex = 3;
   clan.leaderId = kHomeLeaderId;
-  clan.declaration = ToGbk("凌云阁欢迎各位侠士！每周六晚八点氏族战，请准时上线。");
-  clan.dailyInfo = ToGbk("今日任务：后勤堂收集材料，战斗堂组队练级。");
-  clan.introduction = ToGbk("凌云阁创立于2012年，以侠义为本，广纳天下英雄。");
-  clan.customTitles[3] = ToGbk("破军堂");  // the battle hall's own name
+  clan.declaration = GbkFromUtf8("凌云阁欢迎各位侠士！每周六晚八点氏族战，请准时上线。");
+  clan.dailyInfo = GbkFromUtf8("今日任务：后勤堂收集材料，战斗堂组队练级。");
+  clan.introduction = GbkFromUtf8("凌云阁创立于2012年，以侠义为本，广纳天下英雄。");
+  clan.customTitles[3] = GbkFromUtf8("破军堂");  // the battle hall's own name
   clan.funds = 1250000;
   clan.cities = {3};
   for (const WarehouseSeed& seed : kWarehouse) {
     clan.warehouse.push_back(
-        {ToGbk(seed.name), seed.itemId, seed.amount, seed.note, seed.operation});
+        {GbkFromUtf8(seed.name), seed.itemId, seed.amount, seed.note, seed.operation});
   }
   uint32_t id = kHomeLeaderId;
   for (const MemberSeed& seed : kHomeMembers) {
@@ -237,9 +239,9 @@ void AddOtherClans(ClanWorld& world) {
   for (const ClanSeed& seed : kOtherClans) {
     Clan clan;
     clan.id = seed.id;
-    clan.name = ToGbk(seed.name);
+    clan.name = GbkFromUtf8(seed.name);
     clan.iconIndex = seed.icon;
-    clan.introduction = ToGbk(seed.introduction);
+    clan.introduction = GbkFromUtf8(seed.introduction);
     clan.declaration = clan.introduction;
     clan.cities = seed.cities;
     clan.funds = 300000;
@@ -248,7 +250,7 @@ void AddOtherClans(ClanWorld& world) {
     for (const char* name : seed.members) {
       const bool leader = id == firstId;
       Player p = MakePlayer(id, name, static_cast<int16_t>(leader ? 118 : 60 + id % 50),
-                            static_cast<int8_t>(1 + id % 8), leader);
+                            static_cast<int8_t>(1 + id % 5), leader);
       p.secondText = JoinDate(id - firstId);
       p.clanId = clan.id;
       p.position = leader ? uint8_t{kPositionLeader} : uint8_t{kPositionNone};
@@ -268,7 +270,7 @@ void AddUnions(ClanWorld& world) {
     Union u;
     u.id = seed.id;
     u.city = seed.city;
-    u.name = ToGbk(seed.name);
+    u.name = GbkFromUtf8(seed.name);
     u.leaderClanId = *seed.clans.begin();
     for (uint32_t clanId : seed.clans) {
       Clan* clan = world.FindClan(clanId);
@@ -285,15 +287,15 @@ void AddFounding(ClanWorld& world) {
   uint32_t id = kNoClanPlayerId;
   for (const char* name : kLoners) {
     world.players[id] = MakePlayer(id, name, static_cast<int16_t>(20 + id % 60),
-                                   static_cast<int8_t>(1 + id % 8), id == kNoClanPlayerId);
+                                   static_cast<int8_t>(id % 6), id == kNoClanPlayerId);
     ++id;
   }
   for (const FoundingSeed& seed : kFounding) {
     world.players[seed.founderId] = MakePlayer(seed.founderId, seed.founderName, 66, 3, true);
     FoundingClan f;
     f.id = seed.id;
-    f.name = ToGbk(seed.name);
-    f.introduction = ToGbk(seed.introduction);
+    f.name = GbkFromUtf8(seed.name);
+    f.introduction = GbkFromUtf8(seed.introduction);
     f.founderId = seed.founderId;
     f.foundedAt = seed.foundedAt;
     f.iconIndex = seed.icon;
@@ -311,7 +313,7 @@ ClanWorld MakeDefaultWorld() {
   AddUnions(world);
   AddFounding(world);
   world.battles.push_back({1, 2, {{kHomeClanId, 1}, {1003, 1}, {kRivalClanId, 0}, {1005, 0}}});
-  for (const char* text : kBattleNotices) world.battleNotices.push_back({1, ToGbk(text)});
+  for (const char* text : kBattleNotices) world.battleNotices.push_back({1, GbkFromUtf8(text)});
   return world;
 }
 

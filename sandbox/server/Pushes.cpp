@@ -127,7 +127,7 @@ bool ClanServer::PushKeyData(ActorKey actor, uint8_t flag, uint32_t key) {
 
 void ClanServer::PushRaw(uint16_t messageId, uint16_t code, const Block& payload) {
   Note("push raw %u code %u (%zu bytes)", messageId, code, payload.size());
-  if (m_blockSink) m_blockSink(MakeBlock(messageId, code, payload));
+  Emit(false, {}, MakeBlock(messageId, code, payload));
 }
 
 }  // namespace sandbox

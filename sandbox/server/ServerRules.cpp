@@ -1,6 +1,8 @@
 #include "sandbox/server/ServerRules.h"
 
-#include "sandbox/server/GbkText.h"
+#include <array>
+
+#include "sandbox/server/WorldText.h"
 
 namespace sandbox {
 
@@ -34,20 +36,18 @@ bool MayAppoint(int mine, int theirs, int code) {
 }
 
 const PositionRule* FindPositionRule(uint32_t clanKey, int position) {
-  // One table, used by every clan of the sandbox (key 1).
-  static const PositionRule kRules[kPositionLast + 1] = {
-      {0, 0, 50},                                               // member
-      {0, 0, 0},                                                // leader
-      {50000, 5000, 20}, {0, 0, 20},                            // vice leader, spouse
-      {20000, 3000, 30}, {20000, 3000, 30}, {20000, 3000, 30},  // hall masters
-      {10000, 2000, 30}, {10000, 2000, 30}, {10000, 2000, 30},  // deputies
-      {5000, 1000, 40},  {5000, 1000, 40},  {5000, 1000, 40},
-      {5000, 1000, 40},  {5000, 1000, 40},  {5000, 1000, 40},  // branch leaders
-      {0, 200, 50},      {0, 200, 50},      {0, 200, 50},
-      {0, 200, 50},      {0, 200, 50},      {0, 200, 50},  // branch members
-  };
+  // Key 1, the only table of the sandbox: positions above the spouse cost more the lower they
+  // stand in the chart.
+  static const std::array<PositionRule, kPositionLast + 1> kRules = [] {
+    std::array<PositionRule, kPositionLast + 1> rules{};
+    for (int p = 0; p <= kPositionLast; ++p) {
+      const int32_t step = p > 2 ? p - 2 : 0;
+      rules[static_cast<size_t>(p)] = PositionRule{1000 * step, 200 * step, 10 + 5 * (p % 4)};
+    }
+    return rules;
+  }();
   if (clanKey != 1 || position < 0 || position > kPositionLast) return nullptr;
-  return &kRules[position];
+  return &kRules[static_cast<size_t>(position)];
 }
 
 int PositionCapacity(int position) {
@@ -64,23 +64,23 @@ std::string PositionTitle(const Clan& clan, int code) {
     std::string branchMember1, branchMember2, squadMember1, squadMember2;
   };
   static const Titles kTitles = {
-      ToGbk("成员"),
-      ToGbk("族长"),
-      ToGbk("副族长"),
-      ToGbk("族长伴侣"),
-      {ToGbk("战斗堂"), ToGbk("后勤堂"), ToGbk("亲卫队")},
-      ToGbk("堂主"),
-      ToGbk("副堂主"),
-      ToGbk("队长"),
-      ToGbk("副队长"),
-      ToGbk("一分舵舵主"),
-      ToGbk("二分舵舵主"),
-      ToGbk("一分队队长"),
-      ToGbk("二分队队长"),
-      ToGbk("一分舵成员"),
-      ToGbk("二分舵成员"),
-      ToGbk("一分队成员"),
-      ToGbk("二分队成员"),
+      GbkFromUtf8("成员"),
+      GbkFromUtf8("族长"),
+      GbkFromUtf8("副族长"),
+      GbkFromUtf8("族长伴侣"),
+      {GbkFromUtf8("战斗堂"), GbkFromUtf8("后勤堂"), GbkFromUtf8("亲卫队")},
+      GbkFromUtf8("堂主"),
+      GbkFromUtf8("副堂主"),
+      GbkFromUtf8("队长"),
+      GbkFromUtf8("副队长"),
+      GbkFromUtf8("一分舵舵主"),
+      GbkFromUtf8("二分舵舵主"),
+      GbkFromUtf8("一分队队长"),
+      GbkFromUtf8("二分队队长"),
+      GbkFromUtf8("一分舵成员"),
+      GbkFromUtf8("二分舵成员"),
+      GbkFromUtf8("一分队成员"),
+      GbkFromUtf8("二分队成员"),
   };
   auto custom = [&clan](int position, const std::string& fallback) {
     const std::string& title = clan.customTitles[static_cast<size_t>(position - 1)];

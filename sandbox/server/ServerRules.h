@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/HostUi.h"
 #include "sandbox/server/ClanWorld.h"
 
 namespace sandbox {
@@ -19,15 +20,11 @@ bool CanManage(int manager, int position);
 // be dismissed first.
 bool MayAppoint(int mine, int theirs, int code);
 
-// What a position costs in the clan of a key: the clan's funds paid on appointment, the
-// contribution (activity) the appointed member must have given, and the percent of his activity a
-// holder may take along when he quits.
-struct PositionRule {
-  int32_t fundCost;
-  int32_t requiredContribution;
-  int32_t takeAwayPercent;
-};
-// Null for a key or position without a rule.
+// What a position costs in the clan of a key (the host's PositionRule: funds paid on appointment,
+// the contribution the appointee must have given, the share of his activity a holder may take
+// along when he quits). The server's table is the one the sandbox host's game data offers the
+// module, so the costs the member page asks about are the costs the server charges. Null for a
+// key or position without a rule.
 const PositionRule* FindPositionRule(uint32_t clanKey, int position);
 
 // How many members may hold a position at once (0: no limit).

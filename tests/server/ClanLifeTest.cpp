@@ -23,7 +23,7 @@ TEST_F(ServerTest, WarehouseLogListsMoneyAndItems) {
   EXPECT_EQ(TextAt(log, 42, 20), "05-06 20:15");
   EXPECT_EQ(log[62], 1) << "deposit";
   const size_t second = 2 + 61;
-  EXPECT_EQ(U32At(log, second + 32), 5u) << "item id";
+  EXPECT_EQ(U32At(log, second + 32), 1001u) << "item id";
   EXPECT_EQ(U32At(log, second + 36), 3u);
 }
 

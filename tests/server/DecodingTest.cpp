@@ -1,4 +1,5 @@
-// Frames the server cannot decode are written to the transcript and ignored: no answer, no change.
+// How frames come in and answers go out: frames the server cannot decode are written to the
+// transcript and ignored (no answer, no change); queued delivery holds answers for the host's tick.
 #include "tests/server/ServerHarness.h"
 
 namespace servertest {
@@ -70,6 +71,35 @@ TEST_F(ServerTest, DecodedRequestsAreLoggedWithTheirAnswers) {
   ASSERT_EQ(server.Transcript().size(), 2u);
   EXPECT_EQ(server.Transcript()[0], "recv 10/1036 (4 bytes)");
   EXPECT_EQ(server.Transcript()[1].rfind("refuse 1036 code 3", 0), 0u) << server.Transcript()[1];
+}
+
+TEST_F(ServerTest, QueuedAnswersWaitForDeliveryAndKeepTheirOrder) {
+  ActAs(sandbox::Role::kLeader);
+  server.SetQueuedDelivery(true);
+  ASSERT_TRUE(Request(1036, Bytes().U32(sandbox::kHomePlainMemberId)));
+  ASSERT_TRUE(server.Push(1047));
+  EXPECT_TRUE(blocks.empty());
+  EXPECT_TRUE(characterBlocks.empty());
+
+  // The module answers the first block at once with a new request: its answer waits for the
+  // next delivery instead of overtaking the blocks still being handed over.
+  bool asked = false;
+  server.SetBlockSink([&](Block b) {
+    blocks.push_back(std::move(b));
+    if (!asked) {
+      asked = true;
+      Request(1035, Bytes().U8(1));
+    }
+  });
+  EXPECT_EQ(server.DeliverQueued(), 4u);
+  std::vector<uint16_t> ids;
+  for (const Block& b : blocks) ids.push_back(U16At(b, 0));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{1036, 1035, 1033}));
+  EXPECT_EQ(characterBlocks.size(), 1u);
+  blocks.clear();
+  EXPECT_EQ(server.DeliverQueued(), 1u);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(U16At(blocks[0], 0), 1035);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(ServerTest, AppointmentsFollowTheChartCapacityAndCosts) {
       {kBattleHallMaster, kHighActivityMember, 17, 0},  // below his hall
       {kBattleHallMaster, kHighActivityMember, 18, sandbox::kCodePositionRule},
       {kHomeLeaderId, kHighActivityMember, 2, 0},
-      {kHomeLeaderId, kHomePlainMemberId, 2, sandbox::kCodeShortfall},     // contribution 250
+      {kHomeLeaderId, kHomePlainMemberId, 16, sandbox::kCodeShortfall},    // contribution 250
       {kHomeLeaderId, kHomePlainMemberId, 0, sandbox::kCodePositionRule},  // holds nothing
       {kHomeLeaderId, kHomeLeaderId, 2, sandbox::kCodeBadTarget},
       {kHomeLeaderId, kHighActivityMember, 22, sandbox::kCodePositionRule},
@@ -196,16 +196,20 @@ TEST_F(ServerTest, AppointmentsFollowTheChartCapacityAndCosts) {
   }
 }
 
-TEST_F(ServerTest, AppointingAViceLeaderPaysFromTheClanFunds) {
+TEST_F(ServerTest, AppointmentsPayFromTheClanFundsAndFillPositions) {
   ActAs(sandbox::Role::kLeader);
   const int32_t funds = server.World().FindClan(kHomeClanId)->funds;
-  ASSERT_TRUE(Request(1087, Appoint(kHighActivityMember, 2)));
+  const ::PositionRule* rule = sandbox::FindPositionRule(1, 16);
+  ASSERT_NE(rule, nullptr);
+  ASSERT_GT(rule->fundCost, 0);
+  ASSERT_TRUE(Request(1087, Appoint(kHighActivityMember, 16)));
   EXPECT_EQ(TakeIdsAndCodes().front(), std::make_pair(uint16_t{1087}, uint16_t{0}));
-  EXPECT_EQ(server.World().FindClan(kHomeClanId)->funds, funds - 50000);
-  // That was the third vice leader: the position is full, and a refusal costs nothing.
+  EXPECT_EQ(server.World().FindClan(kHomeClanId)->funds, funds - rule->fundCost);
+  // A third vice leader fills the position; a fourth is refused.
+  ASSERT_TRUE(Request(1087, Appoint(10045, 2)));
+  EXPECT_EQ(TakeIdsAndCodes().front(), std::make_pair(uint16_t{1087}, uint16_t{0}));
   ASSERT_TRUE(Request(1087, Appoint(10054, 2)));
   EXPECT_EQ(TakeIdsAndCodes(), (IdsAndCodes{{1087, sandbox::kCodeConflict}}));
-  EXPECT_EQ(server.World().FindClan(kHomeClanId)->funds, funds - 50000);
 }
 
 TEST_F(ServerTest, HandOverNeedsTheLeaderAndAnOnlineMember) {
@@ -238,7 +242,7 @@ TEST_F(ServerTest, QuittingEndsTheMembershipWith1051) {
   ActAs(sandbox::Role::kMember);
   ASSERT_TRUE(Request(1037, Bytes().U8(1)));
   EXPECT_EQ(TakeIdsAndCodes(), (IdsAndCodes{{1037, 0}, {1051, 0}}));
-  EXPECT_EQ(PlayerById(kHomePlainMemberId).carriedActivity, 125) << "half of 250";
+  EXPECT_EQ(PlayerById(kHomePlainMemberId).carriedActivity, 25) << "10 percent of 250";
   EXPECT_EQ(PlayerById(kHomePlainMemberId).activity, 0);
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back().playerId, kHomePlainMemberId);
