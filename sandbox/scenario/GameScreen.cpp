@@ -143,6 +143,7 @@ class GameScreen::World final : public XWindow {
     }
     for (int i = 0; i < 7; ++i) {
       const int x = r.left + width / 16 + i * width / 7;
+      if (std::abs(x - cx) < width / 8) continue;  // not on the road
       const int base = horizon + 130 + (i % 3) * 30;
       Fill(easel, x - 4, base - 26, x + 4, base, WPixel(96, 70, 46));
       FillCircle(easel, x, base - 40, 22, WPixel(46, 96, 52));
@@ -391,6 +392,15 @@ void GameScreen::DrawStatus(IEasel* easel) {
 bool GameScreen::CoversPoint(POINT pt) const {
   for (const BoxLayout& box : LayOutBoxes()) {
     if (PtInRect(&box.frame, pt)) return true;
+  }
+  return false;
+}
+
+bool GameScreen::ButtonOf(int handle, int answer, RECT* rect) const {
+  for (const BoxLayout& box : LayOutBoxes()) {
+    if (box.handle != handle) continue;
+    *rect = answer == kAnswerYes ? box.yes : box.no;
+    return true;
   }
   return false;
 }

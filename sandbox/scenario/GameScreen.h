@@ -43,6 +43,8 @@ class GameScreen {
   // point lies on a box (which then takes the click, answered or not).
   bool Click(POINT pt);
   bool CoversPoint(POINT pt) const;
+  // Where the yes (kAnswerYes) or no button of an open box is drawn; false when it is not open.
+  bool ButtonOf(int handle, int answer, RECT* rect) const;
 
  private:
   class World;

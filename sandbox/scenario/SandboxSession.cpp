@@ -191,6 +191,7 @@ bool SandboxSession::Settle(int maxTicks) {
 }
 
 void SandboxSession::DeliverWaiting() {
+  SyncRecord();  // what the server noted when it queued these goes first
   // Only what waited before this tick: answers to requests sent meanwhile come next tick.
   std::deque<Block> blocks;
   blocks.swap(m_waiting);

@@ -64,6 +64,7 @@ enum class StepKind {
   kExpectBox,
   kExpectNoBox,
   kExpectMember,
+  kExpectTitle,
   // output
   kScreenshot,
 };

@@ -124,6 +124,8 @@ const char* StepKindName(StepKind kind) {
       return "expect no box";
     case StepKind::kExpectMember:
       return "expect member";
+    case StepKind::kExpectTitle:
+      return "expect title";
     case StepKind::kScreenshot:
       return "screenshot";
   }
@@ -144,6 +146,7 @@ bool IsExpectation(StepKind kind) {
     case StepKind::kExpectBox:
     case StepKind::kExpectNoBox:
     case StepKind::kExpectMember:
+    case StepKind::kExpectTitle:
       return true;
     default:
       return false;

@@ -347,6 +347,9 @@ void ParseExpect(Cursor& in, Step* step) {
                  : what == "notice" ? StepKind::kExpectNotice
                                     : StepKind::kExpectBox;
     in.Text("the text", step);
+  } else if (what == "title") {
+    step->kind = StepKind::kExpectTitle;
+    in.Text("the text", step);
   } else if (what == "member") {
     step->kind = StepKind::kExpectMember;
     step->number = in.Number("a member id", 1, 0xFFFFFFFFLL);
@@ -357,7 +360,7 @@ void ParseExpect(Cursor& in, Step* step) {
     }
   } else {
     Fail("unknown expectation \"" + what +
-         "\" (sent, not sent, received, window, text, log, notice, box, member)");
+         "\" (sent, not sent, received, window, text, log, notice, box, member, title)");
   }
 }
 

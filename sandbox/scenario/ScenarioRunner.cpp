@@ -421,6 +421,8 @@ ScenarioRunner::Outcome ScenarioRunner::Check(const Step& step) {
       return ExpectBox(step, false);
     case StepKind::kExpectMember:
       return ExpectMember(step);
+    case StepKind::kExpectTitle:
+      return ExpectTitle(step);
     default:
       return Failed(std::string("not an expectation: ") + StepKindName(step.kind));
   }
@@ -550,6 +552,16 @@ ScenarioRunner::Outcome ScenarioRunner::ExpectMember(const Step& step) {
   if (step.text == name) return {};
   return Failed("the module's name for member " + std::to_string(step.number) + " is \"" +
                 Utf8(name) + "\"");
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectTitle(const Step& step) {
+  const TitleElement& title = m_session.Host().Player().Title();
+  const std::string clan = title.Text(kTitleTextClanName);
+  const std::string cities = title.Text(kTitleTextCities);
+  if (clan.find(step.text) != std::string::npos || cities.find(step.text) != std::string::npos) {
+    return {};
+  }
+  return Failed("the head title reads \"" + Utf8(clan) + "\" / \"" + Utf8(cities) + "\"");
 }
 
 }  // namespace sandbox

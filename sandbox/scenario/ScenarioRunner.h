@@ -78,6 +78,7 @@ class ScenarioRunner {
   Outcome ExpectNotice(const Step& step, bool present);
   Outcome ExpectBox(const Step& step, bool present);
   Outcome ExpectMember(const Step& step);
+  Outcome ExpectTitle(const Step& step);
 
   XWindow* Resolve(const std::vector<int>& path) const;
   std::string DescribeSentSince(size_t from) const;

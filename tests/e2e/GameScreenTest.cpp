@@ -1,0 +1,120 @@
+// What the host draws around the module's windows: notices and message boxes appear in the
+// pictures, and a click on a drawn box button answers the box once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/trellis/Drawing.h"
+#include "host/trellis/XDesktop.h"
+#include "sandbox/scenario/SandboxSession.h"
+#include "tests/e2e/SandboxRun.h"
+#include "tests/support/Gbk.h"
+
+namespace {
+
+struct AnswerRecorder final : IMessageBoxCallback {
+  int OnAnswer(int, int answer, int, int) override {
+    answers.push_back(answer);
+    return 0;
+  }
+  std::vector<int> answers;
+};
+
+class GameScreenTest : public ::testing::Test {
+ protected:
+  GameScreenTest() : session(e2e::ModuleSession()) {}
+
+  // The picture as the toolkit reads it back; freed by the test's loader use.
+  IBitmap* Picture(const std::string& name) {
+    const std::string path = testing::TempDir() + "game-screen-" + name + ".png";
+    EXPECT_TRUE(session.Screen().SavePicture(path));
+    IBitmap* bitmap = CImageLoader::GetInstance()->LoadImageA(path.c_str());
+    EXPECT_NE(bitmap, nullptr) << path;
+    loaded.push_back(bitmap);
+    return bitmap;
+  }
+
+  ~GameScreenTest() override {
+    for (IBitmap* bitmap : loaded) CImageLoader::GetInstance()->FreeImage(bitmap);
+  }
+
+  // Whether some pixel of the rectangle is a light yellow (the notice text).
+  static bool HasNoticeYellow(IBitmap* picture, const RECT& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        const WPixel p = picture->GetPixel(x, y);
+        if (p.Red() > 200 && p.Green() > 180 && p.Blue() < 130) return true;
+      }
+    }
+    return false;
+  }
+
+  void FireNotice(const std::string& gbk) {
+    std::vector<uint8_t> block(8, 0);
+    const uint32_t length = static_cast<uint32_t>(gbk.size() + 1);
+    for (int i = 0; i < 4; ++i) block[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    block.insert(block.end(), gbk.begin(), gbk.end());
+    block.push_back(0);
+    session.Host().Events().FireEvent(block.data(), static_cast<int>(block.size()), kEventNotice,
+                                      kSourceTypeActor, nullptr);
+    session.SyncRecord();
+  }
+
+  sandbox::SandboxSession session;
+  std::vector<IBitmap*> loaded;
+};
+
+TEST_F(GameScreenTest, NoticeShowsNearTheTopAndFadesAway) {
+  const int width = session.Desktop()->GetWidth();
+  const RECT band{width / 4, 40, width * 3 / 4, 90};
+  IBitmap* before = Picture("no-notice");
+  ASSERT_NE(before, nullptr);
+  EXPECT_FALSE(HasNoticeYellow(before, band));
+
+  FireNotice(Gbk("角色已经死亡"));
+  IBitmap* shown = Picture("notice");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(HasNoticeYellow(shown, band));
+
+  for (int frame = 0; frame < 8; ++frame) session.Screen().NextFrame();
+  IBitmap* faded = Picture("faded");
+  ASSERT_NE(faded, nullptr);
+  EXPECT_FALSE(HasNoticeYellow(faded, band));
+}
+
+TEST_F(GameScreenTest, MessageBoxIsDrawnAndItsButtonsAnswerIt) {
+  AnswerRecorder recorder;
+  sandbox::UiService& ui = session.Host().Ui();
+  const int handle =
+      ui.ShowMessageBox(Gbk("确认要将 某人 逐出氏族吗?").c_str(), 1, 2, 0, &recorder, 0, 0, 0, 0);
+  RECT yes{};
+  RECT no{};
+  ASSERT_TRUE(session.Screen().ButtonOf(handle, kAnswerYes, &yes));
+  ASSERT_TRUE(session.Screen().ButtonOf(handle, kAnswerNo, &no));
+  EXPECT_LT(yes.right, no.left) << "yes stands left of no";
+
+  IBitmap* picture = Picture("box");
+  ASSERT_NE(picture, nullptr);
+  const WPixel button(96, 70, 40);
+  EXPECT_EQ(picture->GetPixel(yes.left + 3, yes.top + 3), button);
+  EXPECT_EQ(picture->GetPixel(no.right - 4, no.bottom - 4), button);
+
+  // A click between the buttons lands on the box and answers nothing.
+  const POINT between{(yes.right + no.left) / 2, yes.top + 5};
+  EXPECT_TRUE(session.Screen().Click(between));
+  EXPECT_TRUE(recorder.answers.empty());
+
+  EXPECT_TRUE(session.Screen().Click(POINT{no.left + 5, no.top + 5}));
+  EXPECT_EQ(recorder.answers, std::vector<int>{kAnswerNo});
+  EXPECT_FALSE(session.Screen().ButtonOf(handle, kAnswerYes, &yes)) << "the box is closed";
+  EXPECT_FALSE(session.Screen().Click(POINT{no.left + 5, no.top + 5}));
+  EXPECT_EQ(recorder.answers.size(), 1u);
+
+  IBitmap* after = Picture("box-gone");
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after->GetPixel(no.right - 4, no.bottom - 4), button);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "tests/e2e/SandboxRun.h"
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+namespace {
+
+sandbox::RunResult Run(const sandbox::ParsedScenario& parsed, const std::string& outDir) {
+  for (const sandbox::ScenarioError& error : parsed.errors) {
+    ADD_FAILURE() << parsed.scenario.name << ":" << error.line << ": " << error.message;
+  }
+  if (!parsed.ok()) return sandbox::RunResult{};
+  sandbox::SandboxSession session(ModuleSession());
+  sandbox::ScenarioRunner runner(session, sandbox::RunOptions{outDir, false, nullptr});
+  return runner.Run(parsed.scenario);
+}
+
+}  // namespace
+
+sandbox::SessionOptions ModuleSession() {
+  return sandbox::SessionOptions{KINHALL_MODULE_PATH, KINHALL_TEST_DATA_DIR, false};
+}
+
+std::string ScenarioPath(const std::string& fileName) {
+  return std::string(KINHALL_TEST_DATA_DIR) + "/Scenarios/" + fileName;
+}
+
+sandbox::RunResult RunText(const std::string& text, const std::string& outDir) {
+  return Run(sandbox::ParseScenario(text, "inline"), outDir);
+}
+
+sandbox::RunResult RunFile(const std::string& path, const std::string& outDir) {
+  return Run(sandbox::LoadScenarioFile(path), outDir);
+}
+
+std::string Failures(const sandbox::RunResult& result) {
+  std::string text;
+  for (const std::string& failure : result.failures) text += failure + "\n";
+  return text;
+}
+
+}  // namespace e2e

@@ -1,0 +1,24 @@
+// Runs scenarios the way kinhall-sandbox does: a fresh sandbox session on the built module
+// library (loaded with dlopen, started through getKinhallInstance), then the runner.
+#pragma once
+
+#include <string>
+
+#include "sandbox/scenario/SandboxSession.h"
+#include "sandbox/scenario/ScenarioRunner.h"
+
+namespace e2e {
+
+// A session on the built Kinhall library and the project's data folder.
+sandbox::SessionOptions ModuleSession();
+// A scenario file of data/Scenarios.
+std::string ScenarioPath(const std::string& fileName);
+
+// Parses and runs a scenario text; a text with errors fails the current test and runs nothing.
+sandbox::RunResult RunText(const std::string& text, const std::string& outDir = {});
+sandbox::RunResult RunFile(const std::string& path, const std::string& outDir = {});
+
+// The failures of a run, one a line, for test messages.
+std::string Failures(const sandbox::RunResult& result);
+
+}  // namespace e2e

@@ -1,0 +1,93 @@
+// The runner against the real module library: failures name their line and what was seen, a
+// failed action ends the run, and the host's timing and routing hold from the wire to the module.
+#include <gtest/gtest.h>
+
+#include "sandbox/server/ClanWorld.h"
+#include "tests/e2e/SandboxRun.h"
+#include "tests/support/Gbk.h"
+
+namespace {
+
+using e2e::Failures;
+using e2e::RunText;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ScenarioRun, FailedExpectationsNameTheirLineAndWhatWasSeenAndTheRunGoesOn) {
+  const sandbox::RunResult result = RunText(
+      "start\n"
+      "push raw 1035 code 0 00\n"
+      "expect sent 1036 u32=7\n"
+      "expect received 1033\n"
+      "expect notice \"没有这条提示\"\n"
+      "expect window 99999 visible\n"
+      "expect log \"消息转换错误\"\n");
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.stopped);
+  EXPECT_EQ(result.stepsRun, 7);
+  EXPECT_EQ(result.expectationsFailed, 4);
+  EXPECT_EQ(result.expectationsPassed, 1) << Failures(result);
+  ASSERT_EQ(result.failures.size(), 4u);
+  EXPECT_TRUE(Contains(result.failures[0], "line 3: expect sent 1036 u32=7: no such message"))
+      << result.failures[0];
+  EXPECT_TRUE(Contains(result.failures[1], "line 4:")) << result.failures[1];
+  EXPECT_TRUE(Contains(result.failures[1], "received: 1035 code 0")) << result.failures[1];
+  EXPECT_TRUE(Contains(result.failures[2], "line 5:")) << result.failures[2];
+  EXPECT_TRUE(Contains(result.failures[3], "no window 99999")) << result.failures[3];
+}
+
+TEST(ScenarioRun, FailedActionEndsTheRun) {
+  const sandbox::RunResult result = RunText(
+      "start\n"
+      "answer yes\n"
+      "toggle\n");
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.stepsRun, 2);
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_TRUE(Contains(result.failures[0], "line 2: answer yes: no message box is open"))
+      << result.failures[0];
+}
+
+TEST(ScenarioRun, StartWithoutTheScriptLoaderFailsWithTheModulesLogLine) {
+  const sandbox::RunResult result = RunText("without scripts\nstart\n");
+  ASSERT_TRUE(result.stopped);
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_TRUE(Contains(result.failures[0], "getKinhallInstance answered 0")) << result.failures[0];
+  EXPECT_TRUE(Contains(result.failures[0], "[Kinhall] Open Script error")) << result.failures[0];
+}
+
+TEST(ScenarioRun, CharacterDataReachesThePlayersClanPartAndHeadTitle) {
+  const sandbox::RunResult result = RunText(
+      "as leader\n"
+      "start\n"
+      "push 1047\n"
+      "expect title \"凌云阁\"\n");
+  EXPECT_TRUE(result.ok()) << Failures(result);
+}
+
+// The server's answers reach the module on the host's next tick, never inside the module's Send.
+TEST(ScenarioRun, AnswersArriveOnTheNextTick) {
+  sandbox::SandboxSession session(e2e::ModuleSession());
+  std::string error;
+  ASSERT_TRUE(session.Start(&error)) << error;
+  IKinhall* module = session.Module();
+  const uint32_t member = sandbox::kHomePlainMemberId;
+
+  // Without a member list the module asks for it and answers null.
+  EXPECT_EQ(module->GetMemberName(member), nullptr);
+  const sandbox::Frame* sent = session.Host().Connection().Last();
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->MessageId(), 1033);
+  EXPECT_TRUE(session.Delivered().empty()) << "delivered inside Send";
+  EXPECT_TRUE(session.HasWaiting());
+
+  session.Tick();
+  ASSERT_FALSE(session.Delivered().empty());
+  const char* name = module->GetMemberName(member);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::string(name), session.Server().World().FindPlayer(member)->name);
+}
+
+}  // namespace
