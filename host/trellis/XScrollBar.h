@@ -14,6 +14,7 @@ enum : int { kScrollHorizontal = 0, kScrollVertical = 1 };
 class TRELLIS_API XScrollBar : public XWindow {
  public:
   explicit XScrollBar(XWindow* parent = nullptr);
+  ~XScrollBar() override;
 
   int GetWindowType() const override { return kWindowTypeScrollBar; }
 
@@ -36,7 +37,8 @@ class TRELLIS_API XScrollBar : public XWindow {
   // Redraws the bar (after changes made while it was hidden, for instance).
   void Refresh();
   // The window whose contents the bar scrolls: redrawn on every change of the position; an
-  // XItemContainer also takes the bar as its vertical scroll bar.
+  // XItemContainer also takes the bar as its vertical scroll bar. Either may be destroyed first:
+  // the other forgets it.
   void Attach(XWindow* window);
   XWindow* GetAttached() const { return m_attached; }
 

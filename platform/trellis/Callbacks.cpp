@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <algorithm>
+
+#include "host/trellis/XScrollBar.h"
 #include "host/trellis/XWindow.h"
 
 namespace trellis {
@@ -13,7 +16,30 @@ std::vector<XWindow*>& Deferred() {
   return *windows;
 }
 
+std::vector<XScrollBar*>& AttachedBars() {
+  static std::vector<XScrollBar*>* bars = new std::vector<XScrollBar*>();
+  return *bars;
+}
+
 }  // namespace
+
+void RememberAttachment(XScrollBar* bar) {
+  std::vector<XScrollBar*>& bars = AttachedBars();
+  if (std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
+}
+
+void ForgetAttachment(XScrollBar* bar) {
+  std::vector<XScrollBar*>& bars = AttachedBars();
+  bars.erase(std::remove(bars.begin(), bars.end(), bar), bars.end());
+}
+
+void WindowGone(XWindow* window) {
+  // Few bars are attached at a time; a copy lets Attach(nullptr) edit the list.
+  const std::vector<XScrollBar*> bars = AttachedBars();
+  for (XScrollBar* bar : bars) {
+    if (bar->GetAttached() == window) bar->Attach(nullptr);
+  }
+}
 
 CallbackScope::CallbackScope() { ++g_depth; }
 

@@ -5,6 +5,7 @@
 
 class XWindow;
 class XDesktop;
+class XScrollBar;
 
 namespace trellis {
 
@@ -22,6 +23,11 @@ class CallbackScope {
 void DeleteWindowWhenSafe(XWindow* window);
 // Deletes the windows kept so far (no-op inside a scope).
 void FlushDeferredWindows();
+
+// Scroll bars attached to a window: a window that goes detaches them.
+void RememberAttachment(XScrollBar* bar);
+void ForgetAttachment(XScrollBar* bar);
+void WindowGone(XWindow* window);
 
 // The game desktop if it has been made, else null (never makes it).
 XDesktop* ExistingDesktop();

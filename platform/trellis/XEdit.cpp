@@ -266,9 +266,7 @@ void XEdit::OnKeyDown(unsigned key, unsigned flags) {
         doSelAll();
         return;
       }
-      // Printable keys arrive as characters; the rest goes up the tree (Escape to the window).
-      if (key >= 0x20 && key < 0x80 && key != VK_ESCAPE) return;
-      break;
+      break;  // up the tree (Escape reaches the main window)
   }
   XWindow::OnKeyDown(key, flags);
 }

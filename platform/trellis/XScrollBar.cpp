@@ -5,6 +5,7 @@
 
 #include "host/IResObject.h"
 #include "host/trellis/RichText.h"
+#include "platform/trellis/Callbacks.h"
 #include "platform/trellis/Easel.h"
 #include "platform/trellis/ScrollParts.h"
 
@@ -15,6 +16,11 @@ constexpr int kMinThumb = 8;
 XScrollBar::XScrollBar(XWindow* parent) : XWindow(parent) {
   m_size = trellis::kScrollPartSize;
   SetMovable(false);
+}
+
+XScrollBar::~XScrollBar() {
+  Attach(nullptr);
+  trellis::ForgetAttachment(this);
 }
 
 void XScrollBar::SetScrollRange(int minPos, int maxPos) {
@@ -52,6 +58,11 @@ void XScrollBar::Attach(XWindow* window) {
   if (old && old->GetWindowType() == kWindowTypeItemContainer) {
     XItemContainer* container = static_cast<XItemContainer*>(old);
     if (container->GetScrollBar() == this) container->SetScrollBar(nullptr);
+  }
+  if (window) {
+    trellis::RememberAttachment(this);
+  } else {
+    trellis::ForgetAttachment(this);
   }
   if (window && window->GetWindowType() == kWindowTypeItemContainer) {
     XItemContainer* container = static_cast<XItemContainer*>(window);

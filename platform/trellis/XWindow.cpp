@@ -13,6 +13,7 @@ using trellis::ExistingDesktop;
 XWindow::XWindow(XWindow* parent) : m_parent(parent), m_font(XFontCreate::GetDefaultFont()) {}
 
 XWindow::~XWindow() {
+  trellis::WindowGone(this);
   if (XDesktop* desktop = ExistingDesktop(); desktop && desktop != this) {
     desktop->Forget(this, XDesktop::kForgetAll, false);
   }
