@@ -51,12 +51,15 @@ void SandboxSession::WireServer() {
     SyncRecord();
   });
   // Answers wait for the next tick: the module never sees them inside its own Send.
-  m_server.SetBlockSink([this](Block block) { m_waiting.push_back(std::move(block)); });
-  m_server.SetCharacterSink([this](ActorKey actor, Block block) {
-    m_waitingCharacters.push_back(CharacterBlock{actor, std::move(block)});
-  });
+  m_server.SetQueuedDelivery(true);
+  m_server.SetBlockSink([this](Block block) { DeliverBlock(block); });
+  m_server.SetCharacterSink(
+      [this](ActorKey actor, Block block) { DeliverCharacter(actor, block); });
   m_server.SetIdentitySink([this](const Identity& identity) { FollowIdentity(identity); });
-  m_host.AddTickHandler([this] { DeliverWaiting(); });
+  m_host.AddTickHandler([this] {
+    SyncRecord();  // what the server noted when it queued these goes first
+    m_deliveredThisTick = m_server.DeliverQueued();
+  });
 }
 
 void SandboxSession::LoadClanIcons() {
@@ -176,45 +179,41 @@ int SandboxSession::ToggleClanWindow() { return m_module ? m_module->ToggleClanW
 
 // ---- the host loop ------------------------------------------------------------------------------
 
-void SandboxSession::Tick() {
-  m_host.Tick();
+int SandboxSession::Tick() {
+  m_deliveredThisTick = 0;
+  const int returned = m_host.Tick();
   SyncRecord();
-}
-
-bool SandboxSession::HasWaiting() {
-  return !m_waiting.empty() || !m_waitingCharacters.empty() || !m_host.Messages().Waiting().empty();
+  return returned + static_cast<int>(m_deliveredThisTick);
 }
 
 bool SandboxSession::Settle(int maxTicks) {
-  for (int i = 0; i < maxTicks && HasWaiting(); ++i) Tick();
-  return !HasWaiting();
+  // A tick that delivered nothing and returned no posted block leaves nothing behind: whatever
+  // the module sends is answered while handling one of them.
+  for (int i = 0; i < maxTicks; ++i) {
+    if (Tick() == 0 && m_host.Messages().Waiting().empty()) return true;
+  }
+  return false;
 }
 
-void SandboxSession::DeliverWaiting() {
-  SyncRecord();  // what the server noted when it queued these goes first
-  // Only what waited before this tick: answers to requests sent meanwhile come next tick.
-  std::deque<Block> blocks;
-  blocks.swap(m_waiting);
-  std::deque<CharacterBlock> characters;
-  characters.swap(m_waitingCharacters);
-  for (const Block& block : blocks) {
-    m_record.Received(block.data(), block.size());
-    m_delivered.push_back(block);
-    if (m_host.Messages().SinkCount(kMessageClassClan) == 0) {
-      m_record.Add("host: nobody listens to class 10; the block is dropped");
-      continue;
-    }
-    m_host.Messages().Deliver(block.data(), static_cast<int>(block.size()));
-    SyncRecord();
+void SandboxSession::DeliverBlock(const Block& block) {
+  m_record.Received(block.data(), block.size());
+  m_delivered.push_back(block);
+  if (m_host.Messages().SinkCount(kMessageClassClan) == 0) {
+    m_record.Add("host: nobody listens to class 10; the block is dropped");
+    return;
   }
-  for (const CharacterBlock& c : characters) {
-    IActor* actor = m_host.Actors().Find(c.actor.a, c.actor.b);
-    m_record.CharacterData(c.actor.a, c.actor.b, c.block.data(), c.block.size(), actor != nullptr);
-    if (!actor) continue;
-    m_host.Events().FireEvent(c.block.data(), static_cast<int>(c.block.size()), kEventCharacterData,
-                              kSourceTypeActor, actor);
-    SyncRecord();
-  }
+  m_host.Messages().Deliver(block.data(), static_cast<int>(block.size()));
+  SyncRecord();
+}
+
+void SandboxSession::DeliverCharacter(ActorKey key, const Block& block) {
+  IActor* actor = m_host.Actors().Find(key.a, key.b);
+  m_record.CharacterData(key.a, key.b, block.data(), block.size(), actor != nullptr);
+  if (!actor) return;
+  // The character's clan part listens to event 4186 with the character as its source.
+  m_host.Events().FireEvent(block.data(), static_cast<int>(block.size()), kEventCharacterData,
+                            kSourceTypeActor, actor);
+  SyncRecord();
 }
 
 void SandboxSession::FireGameEvent(unsigned id) {

@@ -6,16 +6,15 @@
 //                 server acting as the home clan's leader, the game screen on the desktop
 //   module        Start (dlopen + getKinhallInstance(1, host, &out), then the player's clan
 //                 part), Release, DestroyWindows, ToggleClanWindow
-//   network       the module's frames go to the server at once; the server's answers wait and
-//                 are delivered on the next host tick (Tick, Settle), as from a real network;
-//                 character data goes to the character's clan part as event 4186
+//   network       the module's frames go to the server at once; the server queues its answers
+//                 and hands them over on the next host tick (Tick, Settle), as from a real
+//                 network; character data goes to the character's clan part as event 4186
 //   identity      ActAs: the server logs in as another player and the host's player object
 //                 follows (id, name, clan)
 //   record        every message, log line, notice, box and server note goes to the transcript
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,10 +55,10 @@ class SandboxSession {
 
   // ---- the host loop ----
   // One turn: posted blocks return as event 3, then the server's waiting answers arrive.
-  void Tick();
-  // Ticks until nothing waits (at most maxTicks); false when it never went quiet.
+  // Answers how many blocks came back or arrived.
+  int Tick();
+  // Ticks until a tick brings nothing (at most maxTicks); false when it never went quiet.
   bool Settle(int maxTicks = 64);
-  bool HasWaiting();
   // A host event of source type 13 without data (1 leave world, 2 change world).
   void FireGameEvent(unsigned id);
 
@@ -83,17 +82,13 @@ class SandboxSession {
   void SyncRecord();
 
  private:
-  struct CharacterBlock {
-    ActorKey actor;
-    Block block;
-  };
-
   void WireServer();
   void LoadClanIcons();
   void FollowIdentity(const Identity& identity);
   void AttachPart(Actor& actor);
   void RemoveParts();
-  void DeliverWaiting();
+  void DeliverBlock(const Block& block);
+  void DeliverCharacter(ActorKey actor, const Block& block);
 
   SessionOptions m_options;
   std::string m_dataRoot;
@@ -105,8 +100,7 @@ class SandboxSession {
   ModuleLibrary m_library;
   IKinhall* m_module = nullptr;
 
-  std::deque<Block> m_waiting;  // answers of the server, until the next tick
-  std::deque<CharacterBlock> m_waitingCharacters;
+  size_t m_deliveredThisTick = 0;  // server blocks handed over in the current tick
   std::vector<Block> m_delivered;
   std::map<uint32_t, ActorKey> m_characters;  // players added to the scene, by id
   ActorKey m_playerKey;

@@ -81,9 +81,8 @@ TEST(ScenarioRun, AnswersArriveOnTheNextTick) {
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->MessageId(), 1033);
   EXPECT_TRUE(session.Delivered().empty()) << "delivered inside Send";
-  EXPECT_TRUE(session.HasWaiting());
 
-  session.Tick();
+  EXPECT_GT(session.Tick(), 0);
   ASSERT_FALSE(session.Delivered().empty());
   const char* name = module->GetMemberName(member);
   ASSERT_NE(name, nullptr);
