@@ -61,6 +61,7 @@ class MenuCtrl : public XWindow {
   MenuCtrl* GetParentMenu() const { return m_parentMenu; }
   const std::vector<MenuCtrl*>& GetChildMenus() const { return m_childMenus; }
   const MenuItem* GetItem(int index) const;  // null outside
+  const NineGridSkin& GetSkin() const { return m_skin; }
   // Hides this menu, its parent and its children and gives up the capture.
   void HideAll();
 

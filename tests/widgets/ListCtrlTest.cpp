@@ -1,0 +1,356 @@
+// The list control's operations: properties, rows and cells, bad indices, selection signals and
+// the sort state. Input and drawing are in ListCtrlInputTest.cpp.
+#include <functional>
+
+#include "tests/support/Gbk.h"
+#include "tests/widgets/ListTestSupport.h"
+
+namespace {
+
+using ListCtrlTest = ListTest;
+
+}  // namespace
+
+TEST_F(ListCtrlTest, DefaultsOfListAndColumns) {
+  ListCtrl* list = MakeList("", "<c caption='a'/>");
+  ASSERT_NE(list, nullptr);
+  const ListColors& colors = list->GetColors();
+  EXPECT_EQ(colors.sortFore, WPixel(255, 245, 200));
+  EXPECT_EQ(colors.headerHover, WPixel(255, 200, 255));
+  EXPECT_EQ(colors.itemBox, WPixel(145, 145, 200));
+  EXPECT_EQ(colors.itemFore, WPixel(255, 255, 255));
+  EXPECT_EQ(colors.disableItemFore, WPixel(200, 200, 200));
+  EXPECT_EQ(colors.tipBg, WPixel(100, 100, 0));
+  EXPECT_EQ(colors.tipBox, WPixel(200, 200, 0));
+  EXPECT_EQ(colors.specItemFore, WPixel(255, 255, 255));
+  const int fontHeight = list->GetFont()->GetHeight();
+  EXPECT_EQ(list->GetItemHeight(), fontHeight);
+  EXPECT_EQ(list->GetHeaderHeight(), fontHeight + 2);
+  EXPECT_EQ(list->CalcVisibleCount(), (200 - (fontHeight + 2) - 10) / fontHeight);
+  EXPECT_EQ(list->GetVisibleCount(), list->CalcVisibleCount());
+  EXPECT_EQ(list->GetCurSel(), -1);
+  const ListColumn* column = list->GetColumn(0);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->caption, "a");
+  EXPECT_EQ(column->width, 50);
+  EXPECT_EQ(column->sortable, 0);
+  EXPECT_EQ(column->itemType, kListItemText);
+  EXPECT_EQ(column->alignType, kListAlignLeft);
+  EXPECT_EQ(list->GetHeaderImage(), nullptr);
+}
+
+TEST_F(ListCtrlTest, ColoursFromProperties) {
+  struct Case {
+    const char* property;
+    WPixel ListColors::*field;
+  };
+  const Case cases[] = {
+      {"sortforecolor", &ListColors::sortFore},
+      {"headerhovingcolor", &ListColors::headerHover},
+      {"itemboxcolor", &ListColors::itemBox},
+      {"itemforcolor", &ListColors::itemFore},
+      {"disableitemforcolor", &ListColors::disableItemFore},
+      {"tipbgcolor", &ListColors::tipBg},
+      {"tipboxcolor", &ListColors::tipBox},
+      {"specItemforecolor", &ListColors::specItemFore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    ListCtrl* list = MakeList(std::string(c.property) + "='16,32,248' itemheight='0'", "<c/>");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetColors().*c.field, WPixel(16, 32, 248));
+    EXPECT_EQ(list->GetItemHeight(), list->GetFont()->GetHeight());  // 0 = font height
+    list->Release();
+  }
+  // Fewer than three values keep the default.
+  ListCtrl* list = MakeList("itemboxcolor='1,2'", "<c/>");
+  EXPECT_EQ(list->GetColors().itemBox, WPixel(145, 145, 200));
+}
+
+TEST_F(ListCtrlTest, KeyColumnFallsBackToFirstTextColumn) {
+  struct Case {
+    const char* indexCol;
+    const char* columns;
+    bool loads;
+    int key;
+  };
+  const Case cases[] = {
+      {"0", "<c/><c/>", true, 0},
+      {"1", "<c/><c/>", true, 1},
+      {"0", "<c itemtype='1'/><c/><c/>", true, 1},  // four-state image
+      {"1", "<c/><c itemtype='2'/><c/>", true, 0},  // flag image: first text column
+      {"0", "<c itemtype='3'/><c itemtype='1'/><c/>", true, 2},
+      {"5", "<c itemtype='1'/><c/>", true, 1},  // beyond the columns
+      {"-1", "<c/>", true, 0},
+      {"0", "<c itemtype='1'/><c itemtype='3'/>", false, 0},  // no text column at all
+      {"0", "", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("indexCol ") + c.indexCol + " columns " + c.columns);
+    IResObject* node =
+        Parse(std::string("<script><w><listctrl id='60' rect='0,0,100,100' indexCol='") +
+              c.indexCol + "'>" + c.columns + "</listctrl></w></script>");
+    XWindow* host = new XWindow();
+    m_root->AddWindow(host);
+    EXPECT_EQ(ControlFactory::CreateChildren(host, node, nullptr), c.loads);
+    auto* list = dynamic_cast<ListCtrl*>(host->FindWindowByID(60));
+    ASSERT_NE(list, nullptr);
+    if (c.loads) {
+      EXPECT_EQ(list->GetKeyColumn(), c.key);
+    }
+    host->Release();
+  }
+}
+
+TEST_F(ListCtrlTest, BitmapColumnsAreNeverSortable) {
+  ListCtrl* list = MakeList("", "<c sortable='1'/><c itemtype='3' sortable='1'/>");
+  EXPECT_EQ(list->GetColumn(0)->sortable, 1);
+  EXPECT_EQ(list->GetColumn(1)->sortable, 0);
+  EXPECT_EQ(list->GetColumnCount(), 2);
+}
+
+TEST_F(ListCtrlTest, InsertPositions) {
+  struct Case {
+    int index;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {0, {"x", "a", "b", "c"}}, {1, {"a", "x", "b", "c"}},  {3, {"a", "b", "c", "x"}},
+      {4, {"a", "b", "c", "x"}}, {-5, {"a", "b", "c", "x"}}, {-1, {"a", "b", "c", "x"}},
+  };
+  ListCtrl* list = MakeMemberList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    list->DeleteAllItems();
+    AddRows(list, {"a", "b", "c"});
+    ASSERT_TRUE(list->InsertItem(c.index, "x", 99, true));
+    EXPECT_EQ(Keys(list), c.expected);
+    const int row = list->FindItem(0, "x");
+    EXPECT_EQ(list->GetItemData(row, 0), 99);
+    EXPECT_TRUE(list->GetItemSpecial(row));
+    EXPECT_STREQ(list->GetItemText(row, 1), "");  // the other cells start empty
+  }
+  EXPECT_FALSE(list->InsertItem(0, nullptr, 0, false));
+  EXPECT_EQ(list->GetItemCount(), 4);
+}
+
+TEST_F(ListCtrlTest, InsertingPastTheViewShowsTheScrollBar) {
+  ListCtrl* list = MakeMemberList();
+  XScrollBar* bar = list->GetScrollBar();
+  const int visible = list->GetVisibleCount();
+  ASSERT_GT(visible, 2);
+  for (int i = 0; i < visible; ++i) list->InsertItem(-1, "r", i, false);
+  EXPECT_FALSE(bar->IsVisible());
+  list->InsertItem(-1, "r", visible, false);
+  list->InsertItem(0, "r", visible + 1, false);
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_TRUE(bar->IsEnabled());
+  EXPECT_EQ(bar->GetMaxRange(), 2);
+  // The bar sits inside the list, inset by 3, at its right edge.
+  const RECT& rc = list->GetWindowRect();
+  EXPECT_EQ(bar->GetWindowRect().right, rc.right - 3);
+  EXPECT_EQ(bar->GetWindowRect().top, rc.top + 3);
+  EXPECT_EQ(bar->GetWidth(), bar->GetSize());
+  EXPECT_EQ(list->GetBodyRightLimit(), rc.right - 3 - bar->GetWidth() - 3);
+
+  list->SetScrollPos(2);
+  list->SetCurSel(3);
+  list->DeleteAllItems();
+  EXPECT_EQ(list->GetItemCount(), 0);
+  EXPECT_EQ(list->GetCurSel(), -1);
+  EXPECT_EQ(list->GetScrollPos(), 0);
+  EXPECT_EQ(bar->GetMaxRange(), 0);
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_FALSE(bar->IsEnabled());
+  EXPECT_EQ(list->GetBodyRightLimit(), rc.right - 3);
+}
+
+TEST_F(ListCtrlTest, CellSettersCheckTheColumnType) {
+  ListCtrl* list = MakeList("", "<c/><c itemtype='1'/><c itemtype='2'/><c itemtype='3'/>");
+  AddRows(list, {"a"});
+  IBitmap* bitmap = SolidBitmap(4, 4, WPixel(0, 255, 0));
+  struct Case {
+    const char* what;
+    std::function<bool()> call;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"text on text", [&] { return list->SetItemText(0, 0, "t", 5); }, true},
+      {"text on image", [&] { return list->SetItemText(0, 1, "t", 5); }, false},
+      {"null text", [&] { return list->SetItemText(0, 0, nullptr, 5); }, false},
+      {"bitmap on bitmap", [&] { return list->SetItemBitmap(0, 3, bitmap); }, true},
+      {"bitmap on text", [&] { return list->SetItemBitmap(0, 0, bitmap); }, false},
+      {"four-state -1", [&] { return list->SetItemImage(0, 1, -1); }, false},
+      {"four-state 3", [&] { return list->SetItemImage(0, 1, 3); }, true},
+      {"four-state 4", [&] { return list->SetItemImage(0, 1, 4); }, false},
+      {"flag 1", [&] { return list->SetItemImage(0, 2, 1); }, true},
+      {"flag 2", [&] { return list->SetItemImage(0, 2, 2); }, false},
+      {"image on bitmap column", [&] { return list->SetItemImage(0, 3, 77); }, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(), c.accepted) << c.what;
+  EXPECT_EQ(list->GetItemDataStrict(0, 1), 3);
+  EXPECT_EQ(list->GetItemDataStrict(0, 2), 1);
+  // The image on the bitmap column replaced the bitmap cell.
+  EXPECT_EQ(list->GetItemBitmap(0, 3), nullptr);
+  EXPECT_EQ(list->GetItemDataStrict(0, 3), 77);
+  // A value on a text cell empties its text; a new text clears the special mark.
+  list->InsertItem(-1, "b", 1, true);
+  EXPECT_TRUE(list->SetItemImage(1, 0, 8));
+  EXPECT_STREQ(list->GetItemText(1, 0), "");
+  EXPECT_FALSE(list->GetItemSpecial(1));
+  CImageLoader::GetInstance()->FreeImage(bitmap);
+}
+
+TEST_F(ListCtrlTest, BadRowsAndColumnsChangeNothing) {
+  ListCtrl* list = MakeList("", "<c sortable='1'/><c itemtype='1'/>");
+  AddRows(list, {"a", "b"});
+  list->SetItemImage(0, 1, 1);
+  list->SetCurSel(1);
+  auto snapshot = [&] {
+    std::string state = std::to_string(list->GetCurSel()) + "|";
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      for (int col = 0; col < list->GetColumnCount(); ++col) {
+        state += std::string(list->GetItemText(row, col)) + ":" +
+                 std::to_string(list->GetItemData(row, col)) + ";";
+      }
+    }
+    return state;
+  };
+  const std::string before = snapshot();
+  struct Case {
+    const char* what;
+    std::function<int()> call;
+    int failure;
+  };
+  const Case cases[] = {
+      {"SetItemText row", [&] { return int(list->SetItemText(2, 0, "x", 0)); }, 0},
+      {"SetItemText col", [&] { return int(list->SetItemText(0, 2, "x", 0)); }, 0},
+      {"SetItemText -1", [&] { return int(list->SetItemText(-1, 0, "x", 0)); }, 0},
+      {"SetItemImage row", [&] { return int(list->SetItemImage(5, 1, 0)); }, 0},
+      {"SetItemImage col", [&] { return int(list->SetItemImage(0, -1, 0)); }, 0},
+      {"SetItemBitmap col", [&] { return int(list->SetItemBitmap(0, 9, nullptr)); }, 0},
+      {"DeleteItem count", [&] { return list->DeleteItem(2); }, -1},
+      {"DeleteItem -1", [&] { return list->DeleteItem(-1); }, -1},
+      {"FindItem null", [&] { return list->FindItem(0, nullptr); }, -1},
+      {"FindItem past", [&] { return list->FindItem(2, "a"); }, -1},
+      {"GetItemData row", [&] { return list->GetItemData(2, 0); }, 0},
+      {"GetItemDataStrict row", [&] { return list->GetItemDataStrict(-1, 0); }, -1},
+      {"GetItemDataStrict col", [&] { return list->GetItemDataStrict(0, 2); }, -1},
+      {"SetCurSel count", [&] { return list->SetCurSel(2); }, -1},
+      {"SetCurSelAt count", [&] { return list->SetCurSelAt(7, nullptr); }, -1},
+      {"SortByHeader -1", [&] { return list->SortByHeader(-1); }, -1},
+      {"SortByHeader col", [&] { return list->SortByHeader(3); }, -1},
+      {"ToggleCheck text col", [&] { return list->ToggleCheck(0); }, -1},
+      {"ToggleCheck col", [&] { return list->ToggleCheck(4); }, -1},
+      {"IsCheckCell row", [&] { return int(list->IsCheckCell(2, 1)); }, 0},
+      {"SetHeaderHover col", [&] { return int(list->SetHeaderHover(6)); }, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(), c.failure) << c.what;
+    EXPECT_EQ(snapshot(), before) << c.what;
+  }
+  EXPECT_EQ(list->GetItemText(2, 0), nullptr);
+  EXPECT_STREQ(list->GetItemText(0, 7), "a");  // a bad column reads the key column
+  EXPECT_EQ(list->GetItemData(1, -3), 1);
+  list->SortItems(1, true);  // an image column is not sortable here
+  list->SortItems(5, false);
+  int col = 0;
+  bool ascending = false;
+  list->GetSortState(&col, &ascending);
+  EXPECT_EQ(col, -1);  // nothing sorted
+  EXPECT_TRUE(ascending);
+  list->GetSortState(nullptr, nullptr);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ListCtrlTest, DeleteAndFind) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"a", "b", "a", "c"});
+  EXPECT_EQ(list->FindItem(0, "a"), 0);
+  EXPECT_EQ(list->FindItem(1, "a"), 2);
+  EXPECT_EQ(list->FindItem(-4, "c"), 3);
+  EXPECT_EQ(list->FindItem(0, "A"), -1);
+  list->SetCurSel(3);
+  EXPECT_EQ(list->DeleteItem(1), 1);
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"a", "a", "c"}));
+  EXPECT_EQ(list->GetCurSel(), 3);  // other rows' indices are not followed
+  list->SetCurSel(1);
+  EXPECT_EQ(list->DeleteItem(1), 1);
+  EXPECT_EQ(list->GetCurSel(), -1);
+}
+
+TEST_F(ListCtrlTest, SelectionSignals) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"a", "b", "c"});
+  ListSignalLog log;
+  log.Attach(list);
+  EXPECT_EQ(list->SetCurSel(1), 1);
+  EXPECT_EQ(list->SetCurSel(1), 1);  // unchanged: nothing raised
+  EXPECT_EQ(list->SetCurSel(3), -1);
+  EXPECT_EQ(list->GetCurSel(), 1);
+  POINT pt{70, 300};
+  EXPECT_EQ(list->SetCurSelAt(1, &pt), 1);  // always raises both
+  EXPECT_EQ(list->SetCurSel(-7), -1);
+  POINT far{65535, 2};
+  EXPECT_EQ(list->SetCurSelAt(-1, &far), -1);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"sel 1", "sel 1", "right 1 70,300", "sel -1",
+                                                  "sel -1", "right -1 65535,2"}));
+  POINT negative{-1, 0};
+  EXPECT_EQ(PackListPoint(&negative), 0xFFFFu);
+  EXPECT_EQ(PackListPoint(nullptr), 0u);
+}
+
+TEST_F(ListCtrlTest, SignalConnectionsGoWithTheirTarget) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"a", "b"});
+  auto first = std::make_unique<ListSignalLog>();
+  ListSignalLog second;
+  first->Attach(list);
+  second.Attach(list);
+  EXPECT_EQ(list->RightClicked.GetConnectionCount(), 2);
+  POINT pt{1, 2};
+  list->SetCurSelAt(0, &pt);
+  EXPECT_EQ(first->events, second.events);
+  first.reset();  // a destroyed target takes its connections with it
+  EXPECT_EQ(list->RightClicked.GetConnectionCount(), 1);
+  list->RightClicked.disconnect(&second);
+  EXPECT_EQ(list->RightClicked.GetConnectionCount(), 0);
+  list->SetCurSelAt(1, &pt);
+  EXPECT_EQ(second.events.size(), 3u);  // the select still arrives, the right click not
+}
+
+TEST_F(ListCtrlTest, SortItemsAndResetSort) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"b", "c", "a"});
+  list->SetCurSel(0);
+  list->SortItems(0, false);
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(list->GetCurSel(), 0);  // the index stays, not the row
+  int col = -1;
+  bool ascending = true;
+  list->GetSortState(&col, &ascending);
+  EXPECT_EQ(col, 0);
+  EXPECT_FALSE(ascending);
+  list->SetHeaderHover(0);
+  list->ResetSort();
+  list->GetSortState(&col, &ascending);
+  EXPECT_EQ(col, -1);
+  EXPECT_FALSE(list->GetColumn(0)->headerHover);
+  EXPECT_EQ(list->SortByHeader(2), 0);  // not sortable: nothing happens
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+TEST_F(ListCtrlTest, ItemHeightAndVisibleCount) {
+  ListCtrl* list = MakeMemberList();
+  EXPECT_EQ(list->GetItemHeight(), 20);
+  const int header = list->GetHeaderHeight();
+  EXPECT_EQ(list->GetVisibleCount(), (200 - header - 10) / 20);
+  list->SetItemHeight(30);
+  EXPECT_EQ(list->GetVisibleCount(), (200 - header - 10) / 30);
+  EXPECT_EQ(list->GetScrollBar()->GetVisibleCount(), list->GetVisibleCount());
+  list->SetItemHeight(0);  // no zero row height: the font height instead
+  EXPECT_EQ(list->GetItemHeight(), list->GetFont()->GetHeight());
+  const RECT tiny{10, 10, 310, 20};
+  list->SetWindowPos(&tiny);
+  EXPECT_EQ(list->CalcVisibleCount(), 0);
+}

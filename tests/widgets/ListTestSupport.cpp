@@ -1,0 +1,73 @@
+#include "tests/widgets/ListTestSupport.h"
+
+namespace {
+
+template <class T>
+class Member1 final : public BasicConnection1 {
+ public:
+  Member1(T* target, void (T::*fn)(int)) : BasicConnection1(target), m_target(target), m_fn(fn) {}
+  void Invoke(uint32_t arg) override { (m_target->*m_fn)(static_cast<int>(arg)); }
+
+ private:
+  T* m_target;
+  void (T::*m_fn)(int);
+};
+
+}  // namespace
+
+void ListSignalLog::Attach(ListCtrl* list) {
+  list->SelChanged.connect(new Member1<ListSignalLog>(this, &ListSignalLog::OnSelChanged));
+  list->RightClicked.connect(
+      new MemberConnection2<ListSignalLog>(this, &ListSignalLog::OnRightClicked));
+}
+
+void ListSignalLog::OnSelChanged(int row) { events.push_back("sel " + std::to_string(row)); }
+
+void ListSignalLog::OnRightClicked(int row, int point) {
+  const uint32_t packed = static_cast<uint32_t>(point);
+  events.push_back("right " + std::to_string(row) + " " + std::to_string(packed & 0xFFFF) + "," +
+                   std::to_string(packed >> 16));
+}
+
+ListCtrl* ListTest::MakeList(const std::string& attributes, const std::string& columns) {
+  IResObject* node = Parse("<script><w id='1'><listctrl id='50' rect='10,10,300,200' " +
+                           attributes + ">" + columns + "</listctrl></w></script>");
+  EXPECT_TRUE(ControlFactory::CreateChildren(m_root, node, nullptr));
+  return dynamic_cast<ListCtrl*>(m_root->FindWindowByID(kListId));
+}
+
+ListCtrl* ListTest::MakeMemberList() {
+  return MakeList("itemheight='20'",
+                  "<c caption='name' colwith='100' sortable='1'/>"
+                  "<c caption='level' colwith='60' sortable='1' aligntype='1'/>"
+                  "<c caption='note' colwith='60'/>");
+}
+
+void ListTest::AddRows(ListCtrl* list, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    EXPECT_TRUE(list->InsertItem(-1, key.c_str(), list->GetItemCount(), false));
+  }
+}
+
+std::vector<std::string> ListTest::Keys(const ListCtrl* list) {
+  std::vector<std::string> keys;
+  for (int row = 0; row < list->GetItemCount(); ++row) keys.push_back(list->GetItemText(row, -1));
+  return keys;
+}
+
+POINT ListTest::RowPoint(const ListCtrl* list, int slot, int x) const {
+  const RECT& rc = list->GetWindowRect();
+  return POINT{x, rc.top + list->GetHeaderHeight() + slot * list->GetItemHeight() +
+                      list->GetItemHeight() / 2};
+}
+
+POINT ListTest::HeaderPoint(const ListCtrl* list, int col) const {
+  const RECT& rc = list->GetWindowRect();
+  int left = rc.left;
+  for (int i = 0; i < col; ++i) left += 2 + list->GetColumn(i)->width;
+  return POINT{left + 2 + 5, rc.top + list->GetHeaderHeight() / 2};
+}
+
+int ListTest::RowTop(const ListCtrl* list, int slot) const {
+  return list->GetWindowRect().top + 3 + list->GetHeaderHeight() + 2 + slot * list->GetItemHeight();
+}
