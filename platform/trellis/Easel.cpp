@@ -68,13 +68,8 @@ void Easel::FillRect(const RECT* rc, WPixel color, int blend, int alpha) {
     for (int y = r.top; y < r.bottom; ++y, row += m_width) FillPixels(row, w, color.color);
     return;
   }
-  // Blend with the source's share premultiplied once.
   const uint32_t weight = Weight32(alpha);
-  const uint32_t src = Spread(color.color) * weight;
-  const uint32_t keep = 32 - weight;
-  for (int y = r.top; y < r.bottom; ++y, row += m_width) {
-    for (int x = 0; x < w; ++x) row[x] = Pack((src + Spread(row[x]) * keep) >> 5);
-  }
+  for (int y = r.top; y < r.bottom; ++y, row += m_width) BlendSolidRow(row, w, color.color, weight);
 }
 
 void Easel::DrawLine(POINT from, POINT to, WPixel color) {

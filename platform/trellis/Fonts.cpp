@@ -154,13 +154,10 @@ int Font::Draw(WPixel* pixels, int pitch, const RECT& clip, int x, int y, const 
     const int gy = baseline - glyph.top;
     const int x0 = std::max<int>(gx, clip.left), x1 = std::min<int>(gx + glyph.width, clip.right);
     const int y0 = std::max<int>(gy, clip.top), y1 = std::min<int>(gy + glyph.height, clip.bottom);
-    for (int py = y0; py < y1; ++py) {
+    for (int py = y0; x0 < x1 && py < y1; ++py) {
       const uint8_t* cover = &glyph.coverage[static_cast<size_t>(py - gy) * glyph.width];
       uint16_t* row = &pixels[static_cast<size_t>(py) * pitch].color;
-      for (int px = x0; px < x1; ++px) {
-        const uint8_t a = cover[px - gx];
-        if (a) row[px] = BlendAlpha(color, row[px], a);
-      }
+      BlendCoverageRow(row + x0, cover + (x0 - gx), x1 - x0, color);
     }
     pen += glyph.advance;
     if (pen > clip.right && pen - x > 0 && gx > clip.right) {

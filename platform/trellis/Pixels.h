@@ -14,7 +14,9 @@ inline uint16_t Pack(uint32_t s) {
 }
 
 // alpha 0..255 to the 0..32 weight of Blend32.
-inline uint32_t Weight32(int alpha) { return (static_cast<uint32_t>(alpha) * 32 + 127) / 255; }
+inline constexpr uint32_t Weight32(int alpha) {
+  return (static_cast<uint32_t>(alpha) * 32 + 127) / 255;
+}
 
 // src over dst with weight 0..32.
 inline uint16_t Blend32(uint16_t src, uint16_t dst, uint32_t weight) {
@@ -37,6 +39,85 @@ inline uint16_t AddSaturate(uint16_t src, uint16_t dst, uint32_t weight) {
   if (sum & 0x10000u) sum = (sum & ~0x1F800u) | 0xF800u;
   if (sum & 0x08000000u) sum = (sum & ~0x0FE00000u) | 0x07E00000u;
   return Pack(sum);
+}
+
+// Blends one colour over count pixels with weight 0..32, eight pixels at a time. Each channel is
+// worked on alone in 16 bits (63 * 32 * 2 fits), which gives exactly Blend32's result.
+inline void BlendSolidRow(uint16_t* row, int count, uint16_t color, uint32_t weight) {
+  typedef uint16_t U16x8 __attribute__((vector_size(16)));
+  const uint16_t keep = static_cast<uint16_t>(32 - weight);
+  const uint16_t sr = static_cast<uint16_t>(((color >> 11) & 31) * weight);
+  const uint16_t sg = static_cast<uint16_t>(((color >> 5) & 63) * weight);
+  const uint16_t sb = static_cast<uint16_t>((color & 31) * weight);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    U16x8 d;
+    std::memcpy(&d, row + i, sizeof(d));
+    const U16x8 r = ((d >> 11) * keep + sr) >> 5;
+    const U16x8 g = (((d >> 5) & 63) * keep + sg) >> 5;
+    const U16x8 b = ((d & 31) * keep + sb) >> 5;
+    const U16x8 out = (r << 11) | (g << 5) | b;
+    std::memcpy(row + i, &out, sizeof(out));
+  }
+  for (; i < count; ++i) {
+    const uint16_t d = row[i];
+    const int r = (((d >> 11) & 31) * keep + sr) >> 5;
+    const int g = (((d >> 5) & 63) * keep + sg) >> 5;
+    const int b = ((d & 31) * keep + sb) >> 5;
+    row[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+  }
+}
+
+// Glyph coverage 0..255 to a weight 0..32 (255 gives 32, 0 gives 0).
+inline uint16_t CoverageWeight(uint16_t coverage) {
+  return static_cast<uint16_t>((coverage * 33) >> 8);
+}
+
+// Blends one colour over count pixels, each by its own coverage byte, eight at a time.
+inline void BlendCoverageRow(uint16_t* row, const uint8_t* coverage, int count, uint16_t color) {
+  typedef uint16_t U16x8 __attribute__((vector_size(16)));
+  typedef uint8_t U8x8 __attribute__((vector_size(8)));
+  const uint16_t cr = (color >> 11) & 31, cg = (color >> 5) & 63, cb = color & 31;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    U8x8 bytes;
+    std::memcpy(&bytes, coverage + i, sizeof(bytes));
+    const U16x8 weight = (__builtin_convertvector(bytes, U16x8) * 33) >> 8;
+    const U16x8 keep = 32 - weight;
+    U16x8 d;
+    std::memcpy(&d, row + i, sizeof(d));
+    const U16x8 r = ((d >> 11) * keep + cr * weight) >> 5;
+    const U16x8 g = (((d >> 5) & 63) * keep + cg * weight) >> 5;
+    const U16x8 b = ((d & 31) * keep + cb * weight) >> 5;
+    const U16x8 out = (r << 11) | (g << 5) | b;
+    std::memcpy(row + i, &out, sizeof(out));
+  }
+  // Glyph rows are often 8 + a few pixels wide: four more at a time before the last ones.
+  typedef uint16_t U16x4 __attribute__((vector_size(8)));
+  typedef uint8_t U8x4 __attribute__((vector_size(4)));
+  for (; i + 4 <= count; i += 4) {
+    U8x4 bytes;
+    std::memcpy(&bytes, coverage + i, sizeof(bytes));
+    const U16x4 weight = (__builtin_convertvector(bytes, U16x4) * 33) >> 8;
+    const U16x4 keep = 32 - weight;
+    U16x4 d;
+    std::memcpy(&d, row + i, sizeof(d));
+    const U16x4 r = ((d >> 11) * keep + cr * weight) >> 5;
+    const U16x4 g = (((d >> 5) & 63) * keep + cg * weight) >> 5;
+    const U16x4 b = ((d & 31) * keep + cb * weight) >> 5;
+    const U16x4 out = (r << 11) | (g << 5) | b;
+    std::memcpy(row + i, &out, sizeof(out));
+  }
+  for (; i < count; ++i) {
+    const uint16_t weight = CoverageWeight(coverage[i]);
+    if (weight == 0) continue;
+    const uint16_t keep = static_cast<uint16_t>(32 - weight);
+    const uint16_t d = row[i];
+    const int r = (((d >> 11) & 31) * keep + cr * weight) >> 5;
+    const int g = (((d >> 5) & 63) * keep + cg * weight) >> 5;
+    const int b = ((d & 31) * keep + cb * weight) >> 5;
+    row[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+  }
 }
 
 // Fills count pixels with one colour, eight bytes at a time.
