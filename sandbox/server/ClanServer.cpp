@@ -143,16 +143,16 @@ bool ClanServer::InClan(const Me& me, uint16_t messageId) {
   return false;
 }
 
-void ClanServer::Emit(bool toCharacter, ActorKey actor, Block block) {
+void ClanServer::Emit(Destination to, ActorKey actor, Block block) {
   if (m_queued) {
-    m_outbox.push_back({toCharacter, actor, std::move(block)});
+    m_outbox.push_back({to, actor, std::move(block)});
   } else {
-    Hand(toCharacter, actor, std::move(block));
+    Hand(to, actor, std::move(block));
   }
 }
 
-void ClanServer::Hand(bool toCharacter, ActorKey actor, Block block) {
-  if (toCharacter) {
+void ClanServer::Hand(Destination to, ActorKey actor, Block block) {
+  if (to == Destination::kCharacter) {
     if (m_characterSink) m_characterSink(actor, std::move(block));
   } else if (m_blockSink) {
     m_blockSink(std::move(block));
@@ -163,13 +163,13 @@ size_t ClanServer::DeliverQueued() {
   // A sink may send the next frame at once; its answers join the outbox behind these.
   std::vector<Outgoing> waiting;
   waiting.swap(m_outbox);
-  for (Outgoing& out : waiting) Hand(out.toCharacter, out.actor, std::move(out.block));
+  for (Outgoing& out : waiting) Hand(out.to, out.actor, std::move(out.block));
   return waiting.size();
 }
 
 void ClanServer::Send(uint16_t messageId, uint16_t code, const Block& payload) {
   Note("send %u code %u (%zu bytes)", messageId, code, payload.size());
-  Emit(false, {}, MakeBlock(messageId, code, payload));
+  Emit(Destination::kModule, {}, MakeBlock(messageId, code, payload));
 }
 
 void ClanServer::SendCharacter(ActorKey actor, uint16_t messageId, const Block& payload) {
@@ -179,12 +179,12 @@ void ClanServer::SendCharacter(ActorKey actor, uint16_t messageId, const Block& 
   w.U16(messageId);
   Block block = w.Take();
   block.insert(block.end(), payload.begin(), payload.end());
-  Emit(true, actor, std::move(block));
+  Emit(Destination::kCharacter, actor, std::move(block));
 }
 
 void ClanServer::Refuse(uint16_t messageId, uint16_t code, const char* why) {
   Note("refuse %u code %u: %s", messageId, code, why);
-  Emit(false, {}, MakeBlock(messageId, code, {}));
+  Emit(Destination::kModule, {}, MakeBlock(messageId, code, {}));
 }
 
 void ClanServer::Note(const char* format, ...) {

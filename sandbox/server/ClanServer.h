@@ -136,9 +136,11 @@ class ClanServer {
   Me Current();
   // True when the acting player has a clan; otherwise refuses the request with kCodeNoClan.
   bool InClan(const Me& me, uint16_t messageId);
+  // Where a block goes: the module's message service or a character.
+  enum class Destination { kModule, kCharacter };
   // Everything leaves through Emit: at once or into the outbox.
-  void Emit(bool toCharacter, ActorKey actor, Block block);
-  void Hand(bool toCharacter, ActorKey actor, Block block);  // to the sink, now
+  void Emit(Destination to, ActorKey actor, Block block);
+  void Hand(Destination to, ActorKey actor, Block block);  // to the sink, now
   void Send(uint16_t messageId, uint16_t code, const Block& payload = {});
   void SendCharacter(ActorKey actor, uint16_t messageId, const Block& payload);
   // Answers with a non-zero code and notes why.
@@ -194,7 +196,7 @@ class ClanServer {
   std::vector<AllianceMessage> m_alliance;
   std::vector<std::string> m_transcript;
   struct Outgoing {
-    bool toCharacter;
+    Destination to;
     ActorKey actor;
     Block block;
   };

@@ -127,7 +127,7 @@ bool ClanServer::PushKeyData(ActorKey actor, uint8_t flag, uint32_t key) {
 
 void ClanServer::PushRaw(uint16_t messageId, uint16_t code, const Block& payload) {
   Note("push raw %u code %u (%zu bytes)", messageId, code, payload.size());
-  Emit(false, {}, MakeBlock(messageId, code, payload));
+  Emit(Destination::kModule, {}, MakeBlock(messageId, code, payload));
 }
 
 }  // namespace sandbox
