@@ -122,9 +122,10 @@ class TRELLIS_API XWindow : public SlotHolder {
   static POINT GetCursor();
   // Makes this window the active one: it takes the focus unless the focus is already inside it.
   void SetActive();
-  // A movable window is dragged by a left-button press on it that its handlers pass to the base:
-  // the press moves the top-level window when this window and every ancestor below the desktop
-  // are movable. Windows are movable at construction.
+  // A left-button press that a window's handlers pass to XWindow::OnMouseDown drags the top-level
+  // window when the pressed window and every ancestor below the desktop are movable. Main
+  // windows, static texts and images are movable at construction, other windows are not, so a
+  // main window is dragged by its frame and its labels but not through its controls.
   void SetMovable(bool movable) { m_movable = movable; }
   bool IsMovable() const { return m_movable; }
   // Sets (on != 0) or clears the trait bits (kWndTrait*).
@@ -219,7 +220,7 @@ class TRELLIS_API XWindow : public SlotHolder {
   IResObject* m_resObject = nullptr;
   bool m_visible = true;
   bool m_enabled = true;
-  bool m_movable = true;
+  bool m_movable = false;
   bool m_mask = false;
   bool m_transparent = false;
   bool m_hasBackColor = false;

@@ -49,7 +49,6 @@ bool InSubtree(const XWindow* window, const XWindow* root) {
 XDesktop::XDesktop() {
   m_rect = RECT{0, 0, kDefaultWidth, kDefaultHeight};
   m_easel = IEasel::Create(kDefaultWidth, kDefaultHeight);
-  SetMovable(false);
   m_dirty = m_rect;
 }
 

@@ -19,7 +19,7 @@ const WPixel kSelectionColor(60, 90, 170);
 
 }  // namespace
 
-XEdit::XEdit(XWindow* parent) : XWindow(parent) { SetMovable(false); }
+XEdit::XEdit(XWindow* parent) : XWindow(parent) {}
 
 // ---- text ----
 

@@ -62,7 +62,7 @@ XItem* XItemText::Slice(int start, int end) const {
 
 // ---- XItemContainer ----
 
-XItemContainer::XItemContainer(XWindow* parent) : XWindow(parent) { SetMovable(false); }
+XItemContainer::XItemContainer(XWindow* parent) : XWindow(parent) {}
 
 XItemContainer::~XItemContainer() {
   if (m_scrollBar && m_scrollBar->GetAttached() == this) m_scrollBar->Attach(nullptr);

@@ -2,7 +2,7 @@
 
 #include "host/IResObject.h"
 
-XMainWnd::XMainWnd(XWindow* parent) : XWindow(parent) {}
+XMainWnd::XMainWnd(XWindow* parent) : XWindow(parent) { SetMovable(true); }
 
 void XMainWnd::OnKeyDown(unsigned key, unsigned flags) {
   if (key == VK_ESCAPE) {

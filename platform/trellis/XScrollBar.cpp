@@ -13,10 +13,7 @@ namespace {
 constexpr int kMinThumb = 8;
 }
 
-XScrollBar::XScrollBar(XWindow* parent) : XWindow(parent) {
-  m_size = trellis::kScrollPartSize;
-  SetMovable(false);
-}
+XScrollBar::XScrollBar(XWindow* parent) : XWindow(parent) { m_size = trellis::kScrollPartSize; }
 
 XScrollBar::~XScrollBar() {
   Attach(nullptr);

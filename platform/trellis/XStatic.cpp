@@ -4,7 +4,7 @@
 
 #include "host/IResObject.h"
 
-XStatic::XStatic(XWindow* parent) : XWindow(parent) {}
+XStatic::XStatic(XWindow* parent) : XWindow(parent) { SetMovable(true); }
 
 void XStatic::LoadStockProperty(IResObject* node) {
   XWindow::LoadStockProperty(node);
@@ -35,4 +35,4 @@ void XStatic::OnDraw(IEasel* easel, const RECT* rect) {
   }
 }
 
-XImage::XImage(XWindow* parent) : XWindow(parent) {}
+XImage::XImage(XWindow* parent) : XWindow(parent) { SetMovable(true); }

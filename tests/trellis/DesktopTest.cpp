@@ -192,9 +192,10 @@ TEST_F(DesktopTest, EscapeReachesTheFocusedMainWindow) {
 
 TEST_F(DesktopTest, MovableMainWindowIsDraggedByItsFrame) {
   XMainWnd* main = AddWindow<XMainWnd>(Desktop(), Rect(100, 100, 300, 250));
-  XWindow* label = AddWindow<XWindow>(main, Rect(110, 110, 200, 130));
-  XWindow* fixed = AddWindow<XWindow>(main, Rect(110, 200, 200, 230));
-  fixed->SetMovable(false);
+  XStatic* label = AddWindow<XStatic>(main, Rect(110, 110, 200, 130));
+  XWindow* fixed = AddWindow<XWindow>(main, Rect(110, 200, 200, 230));  // not movable
+  EXPECT_TRUE(label->IsMovable());
+  EXPECT_FALSE(fixed->IsMovable());
 
   const auto drag = [&](POINT from, POINT to) {
     Desktop()->FeedMouseMove(from);
@@ -209,7 +210,7 @@ TEST_F(DesktopTest, MovableMainWindowIsDraggedByItsFrame) {
   EXPECT_EQ(label->GetWindowRect().left, 130) << "children move with their parent";
   drag(POINT{140, 110}, POINT{150, 110});  // on the movable label
   EXPECT_EQ(main->GetWindowRect().left, 130);
-  drag(POINT{140, 200}, POINT{240, 200});  // on the immovable child
+  drag(POINT{140, 210}, POINT{240, 210});  // on the immovable child
   EXPECT_EQ(main->GetWindowRect().left, 130);
   main->SetMovable(false);
   drag(POINT{280, 150}, POINT{380, 150});
