@@ -102,6 +102,19 @@ TEST_F(HostEvents, MalformedDeferredBlocksAreIgnored) {
   EXPECT_EQ(host.Log().Count(), 0u);
 }
 
+TEST_F(HostEvents, OnlyTheMessagesTheControllerDefersComeBack) {
+  StartOrFail();
+  RecordingWnd window;
+  for (uint16_t id : {516, 1033, 528, 2108}) Module().AddListener(id, &window);
+  FireEvent(host, 3, DeferredEvent(516, 4, {1, 2, 3, 4}));
+  FireEvent(host, 3, DeferredEvent(1033, 4, {1, 2, 3, 4}));
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(Controller().GetPendingCount(), 0u);
+  FireEvent(host, 3, DeferredEvent(528, 72, std::vector<uint8_t>(72, 1)));
+  FireEvent(host, 3, DeferredEvent(2108, 2, {1, 2}));
+  EXPECT_EQ(window.calls.size(), 2u);
+}
+
 TEST_F(HostEvents, ADeferredLengthReachingPastTheBlockIsRefused) {
   StartOrFail();
   RecordingWnd window;

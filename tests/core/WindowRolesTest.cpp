@@ -1,0 +1,183 @@
+// The roles every clan window shares, driven through the desktop: a main window and its pending
+// confirmation, a page and its mouse, the connections of signals to member functions.
+#include <string>
+#include <vector>
+
+#include "SrcClient/Kinhall/ClanConnection.h"
+#include "SrcClient/Kinhall/ClanMainWnd.h"
+#include "SrcClient/Kinhall/ClanPageBase.h"
+#include "SrcClient/Kinhall/ConfirmAction.h"
+#include "host/trellis/CTrellisHelper.h"
+#include "host/trellis/XButton.h"
+#include "tests/core/CoreFixture.h"
+
+namespace coretest {
+namespace {
+
+using sandbox::HostService;
+
+// A top-level clan window with a question to ask.
+class AskingWnd final : public ClanMainWnd {
+ public:
+  AskingWnd() { confirm.Bind(this, &AskingWnd::OnConfirm); }
+  int Create(XWindow* parent, IResObject* node, int id) override {
+    return CreateHidden(parent, node, id, "AskingWnd");
+  }
+  void OnConfirm(int answer, int actionId, int param1, int param2) {
+    answers.push_back({answer, actionId, param1, param2});
+  }
+  void Ask() { confirm.Ask(9, this, "sure?", 1, 2, 0, 0, 0, 41, 42, 0); }
+
+  ConfirmAction confirm;
+  std::vector<std::vector<int>> answers;
+};
+
+class Page final : public ClanPageBase {};
+
+// A child that records the mouse moves it gets.
+class MoveRecorder final : public XWindow {
+ public:
+  void OnMouseMove(int button, unsigned flags, POINT pt) override {
+    moves.push_back(pt);
+    XWindow::OnMouseMove(button, flags, pt);
+  }
+  std::vector<POINT> moves;
+};
+
+class WindowRoles : public CoreTest {
+ public:
+  void SetUp() override {
+    StartOrFail();
+    desktop = CTrellisHelper::GetGameDesktop();
+    script = host.Scripts().LoadFromString(
+        "<s><Wnd id=\"1\" rect=\"100,100,200,150\" caption=\"Ask\">"
+        "<Button id=\"2\" type=\"button\" rect=\"10,40,50,20\"/></Wnd>"
+        "<Page id=\"3\" rect=\"0,0,300,200\" relationbn=\"10020\"/>"
+        "<Page id=\"4\" rect=\"0,0,300,200\"/></s>");
+    ASSERT_NE(script, nullptr);
+  }
+  XDesktop* desktop = nullptr;
+  IScript* script = nullptr;
+};
+
+TEST_F(WindowRoles, EscapeWaitsForAnOpenConfirmation) {
+  AskingWnd* window = new AskingWnd();
+  ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+  EXPECT_EQ(window->GetID(), 77);
+  EXPECT_FALSE(window->IsOpen());
+  window->Open();
+  window->Ask();
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  EXPECT_EQ(window->confirmPending, 1);
+  desktop->FeedKeyDown(VK_ESCAPE);
+  EXPECT_TRUE(window->IsOpen());
+  // While the box is open the window takes no mouse hits of its own.
+  EXPECT_NE(desktop->GetWindowFromPoint(POINT{105, 105}), window);
+
+  host.Ui().Answer(kAnswerYes);
+  EXPECT_EQ(window->confirmPending, 0);
+  EXPECT_EQ(window->answers, (std::vector<std::vector<int>>{{kAnswerYes, 9, 41, 42}}));
+  EXPECT_EQ(desktop->GetWindowFromPoint(POINT{105, 105}), window);
+  desktop->FeedKeyDown(VK_ESCAPE);
+  EXPECT_FALSE(window->IsOpen());
+  window->Release();
+}
+
+TEST_F(WindowRoles, ShowingAWindowAgainClearsAPendingConfirmation) {
+  AskingWnd* window = new AskingWnd();
+  ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+  window->Open();
+  window->Ask();
+  window->Close();
+  window->Open();
+  EXPECT_EQ(window->confirmPending, 0);
+  host.Ui().CloseAllBoxes();
+  window->Release();
+}
+
+TEST_F(WindowRoles, WithoutAUiServiceNoQuestionIsAsked) {
+  AskingWnd* window = new AskingWnd();
+  ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+  host.TakeAway(HostService::kUi);
+  window->Ask();
+  EXPECT_EQ(window->confirmPending, 0);
+  EXPECT_EQ(host.Ui().Boxes().size(), 0u);
+  window->Release();
+}
+
+TEST_F(WindowRoles, AWindowWithoutItsNodeIsNotCreated) {
+  AskingWnd* window = new AskingWnd();
+  EXPECT_EQ(window->Create(nullptr, nullptr, 77), 0);
+  EXPECT_TRUE(host.Log().Contains("[Kinhall] Create AskingWnd Failed!"));
+  window->Release();
+}
+
+TEST_F(WindowRoles, APageNeedsItsParentAndItsRelationButton) {
+  XWindow parent;
+  Page page;
+  EXPECT_EQ(page.Create(&parent, nullptr, 3), 0);
+  EXPECT_EQ(page.Create(nullptr, script->GetNode(3), 3), 0);
+  EXPECT_EQ(page.Create(&parent, script->GetNode(4), 4), 0);  // no "relationbn"
+  EXPECT_EQ(page.Create(&parent, script->GetNode(3), 3), 1);
+  EXPECT_EQ(page.GetRelationButton(), 10020);
+  page.SetWaitMsg(1033);
+  EXPECT_EQ(page.GetWaitMsg(), 1033);
+}
+
+TEST_F(WindowRoles, APageHandsADragToTheChildThatTookThePress) {
+  AskingWnd* window = new AskingWnd();
+  ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+  window->Open();
+  Page* page = new Page();
+  CTrellisHelper::CreateXWindow(window, script->GetNode(3), 3, page);
+  MoveRecorder* child = new MoveRecorder();
+  page->AddWindow(child);
+  const RECT pageRect = page->GetWindowRect();
+  const RECT childRect{pageRect.left + 10, pageRect.top + 10, pageRect.left + 30,
+                       pageRect.top + 30};
+  child->SetWindowPos(&childRect);
+
+  desktop->FeedMouseMove(POINT{childRect.left + 5, childRect.top + 5});
+  desktop->FeedMouseDown(kMouseButtonLeft, POINT{childRect.left + 5, childRect.top + 5});
+  child->moves.clear();
+  // Outside the child, over the page: the child still follows the drag.
+  desktop->FeedMouseMove(POINT{pageRect.left + 100, pageRect.top + 100});
+  ASSERT_FALSE(child->moves.empty());
+  EXPECT_EQ(child->moves.back().x, pageRect.left + 100);
+  desktop->FeedMouseUp(kMouseButtonLeft, POINT{pageRect.left + 100, pageRect.top + 100});
+  window->Release();
+}
+
+// A target with one handler per connection kind.
+class Target final : public XWindow {
+ public:
+  void OnClick() { ++clicks; }
+  void OnValue(uint32_t v) { values.push_back(static_cast<int>(v)); }
+  void OnPair(int a, int b) { values.push_back(a * 100 + b); }
+  int clicks = 0;
+  std::vector<int> values;
+};
+
+TEST_F(WindowRoles, ConnectionsCallTheirMemberFunctionAndGoWithTheirTarget) {
+  Signal0 clicked;
+  Signal1 scrolled;
+  Signal2 pair;
+  {
+    Target target;
+    clicked.connect(new ClanConnection0<Target>(&target, &Target::OnClick));
+    scrolled.connect(new ClanConnection1<Target>(&target, &Target::OnValue));
+    pair.connect(new ClanConnection2<Target>(&target, &Target::OnPair));
+    clicked();
+    scrolled(7);
+    pair(3, 4);
+    EXPECT_EQ(target.clicks, 1);
+    EXPECT_EQ(target.values, (std::vector<int>{7, 304}));
+  }
+  EXPECT_EQ(clicked.GetConnectionCount(), 0);
+  EXPECT_EQ(scrolled.GetConnectionCount(), 0);
+  EXPECT_EQ(pair.GetConnectionCount(), 0);
+  clicked();  // nothing left to call
+}
+
+}  // namespace
+}  // namespace coretest
