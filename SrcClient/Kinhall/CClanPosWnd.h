@@ -9,4 +9,7 @@
 class CClanPosWnd : public ClanMainWnd {
  public:
   int Create(XWindow* parent, IResObject* node, int id) override;
+
+  // True, and the window comes to the top, when it is visible (the member page then closes it).
+  bool IsOpenRaise();
 };

@@ -1,5 +1,216 @@
 #include "SrcClient/Kinhall/ClanPanelWnd.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "SrcClient/Kinhall/ClanBattlePage.h"
+#include "SrcClient/Kinhall/ClanConnection.h"
+#include "SrcClient/Kinhall/ClanData.h"
+#include "SrcClient/Kinhall/ClanPage.h"
+#include "SrcClient/Kinhall/ClanUnionPage.h"
+#include "SrcClient/Kinhall/ControlLookup.h"
+#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/MemberPage.h"
+#include "SrcClient/Kinhall/ModuleLog.h"
+#include "SrcClient/Kinhall/WarehousePage.h"
+#include "SrcClient/Texts/GbkTexts.h"
+#include "host/IHost.h"
+#include "widgets/TabButton.h"
+
+namespace {
+
+const char kClassName[] = "ClanPanelWnd";
+
+enum : int {
+  kCloseButton = 10001,
+  kAction1Button = 10060,
+  kAction2Button = 10070,
+};
+
+enum : uint16_t {
+  kMsgMemberList = 1033,
+  kMsgClanRecord = 1035,
+  kMsgClanVoid = 1051,
+};
+
+// Where the panel shows itself.
+constexpr POINT kPanelOrigin{280, 120};
+
+// The game UIs the two action buttons open (number, mode); their meaning is the host's.
+constexpr int kAction1Ui = 211;
+constexpr int kAction2Ui = 209;
+constexpr int kActionUiMode = 5;
+
+// A page of the class named by a node, or null for another name.
+ClanPageBase* MakePage(const char* name) {
+  if (!name) return nullptr;
+  if (std::strcmp(name, "ClanPage") == 0) return new (std::nothrow) ClanPage();
+  if (std::strcmp(name, "MemberPage") == 0) return new (std::nothrow) MemberPage();
+  if (std::strcmp(name, "WarehousePage") == 0) return new (std::nothrow) WarehousePage();
+  if (std::strcmp(name, "ClanBattlePage") == 0) return new (std::nothrow) ClanBattlePage();
+  if (std::strcmp(name, "ClanUnionPage") == 0) return new (std::nothrow) ClanUnionPage();
+  return nullptr;
+}
+
+IHost* Host() {
+  Kinhall* module = Kinhall::Current();
+  return module ? module->GetHost() : nullptr;
+}
+
+}  // namespace
+
+ClanPanelWnd::ClanPanelWnd() = default;
+
+// The pages are child windows of the panel and go with its window tree.
+ClanPanelWnd::~ClanPanelWnd() = default;
+
+bool ClanPanelWnd::PageMaker::CreateCustom(XWindow* wnd, IResObject* child, const char*, int id) {
+  if (wnd != &m_panel || !child) return false;
+  const char* type = child->GetPropertyString("type");
+  if (!type || std::strcmp(type, "window") != 0) return false;
+  ClanPageBase* page = MakePage(child->GetName());
+  if (!page) return false;
+  if (!page->Create(&m_panel, child, id)) {
+    // The factory builds the child as a plain window instead.
+    page->Release();
+    return false;
+  }
+  m_panel.m_pages.push_back(page);
+  return true;
+}
+
 int ClanPanelWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "ClanPanelWnd");
+  m_pages.clear();
+  if (!ControlFactory::CreateWindowTree(parent, this, node, id, &m_pageMaker)) {
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
+    return 0;
+  }
+  Show(false);
+  SetWndTraits(kWndTraitKeepOnScreen, 1);
+  BindControls();
+  sink = ModuleRequestSink();
+  Reset();
+  return 1;
+}
+
+void ClanPanelWnd::BindControls() {
+  // A control the script does not have stays null and its action is skipped.
+  m_closeButton = FindControl<XButton>(this, kCloseButton);
+  m_tab1 = FindControl<XButton>(this, kClanTab);
+  m_tab2 = FindControl<XButton>(this, kMemberTab);
+  m_tab3 = FindControl<XButton>(this, kWarehouseTab);
+  m_tab4 = FindControl<XButton>(this, kBattleTab);
+  m_tab5 = FindControl<XButton>(this, kUnionTab);
+  m_action1 = FindControl<XButton>(this, kAction1Button);
+  m_action2 = FindControl<XButton>(this, kAction2Button);
+  m_tabs.clear();
+  for (XButton* tab : {m_tab1, m_tab2, m_tab3, m_tab4, m_tab5}) {
+    // Plain buttons switch pages too; only tab buttons show which page is current.
+    if (TabButton* tabButton = dynamic_cast<TabButton*>(tab)) m_tabs.push_back(tabButton);
+  }
+  using Connection = ClanConnection0<ClanPanelWnd>;
+  if (m_closeButton)
+    m_closeButton->Clicked.connect(new Connection(this, &ClanPanelWnd::OnCloseClicked));
+  if (m_tab1) m_tab1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnClanTab));
+  if (m_tab2) m_tab2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnMemberTab));
+  // m_tab3 (10030) is inert.
+  if (m_tab4) m_tab4->Clicked.connect(new Connection(this, &ClanPanelWnd::OnBattleTab));
+  if (m_tab5) m_tab5->Clicked.connect(new Connection(this, &ClanPanelWnd::OnUnionTab));
+  if (m_action1) m_action1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction1));
+  if (m_action2) m_action2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction2));
+}
+
+void ClanPanelWnd::Reset() {
+  m_currentTab = m_tab2 ? m_tab2->GetID() : kMemberTab;
+  m_waitMsg = kMsgMemberList;
+}
+
+int ClanPanelWnd::Open() {
+  if (Kinhall* module = Kinhall::Current()) {
+    module->AddListener(m_waitMsg, this);
+    module->AddListener(kMsgClanVoid, this);
+  }
+  // Stays hidden: OnNotify shows the panel when the page's data arrives (maybe from inside this
+  // call, when the controller answers from its cache).
+  SwitchTo(m_currentTab);
+  return 1;
+}
+
+int ClanPanelWnd::Close() {
+  if (Kinhall* module = Kinhall::Current()) module->RemoveListener(kMsgClanVoid, this);
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    if (m_pages[i]) m_pages[i]->OnPageHide();
+  }
+  Show(false);
+  return 1;
+}
+
+void ClanPanelWnd::SwitchTo(int tabId) {
+  m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), nullptr), m_pages.end());
+  // By index: a page's OnPageShow may reach the panel again through a notification.
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    ClanPageBase* page = m_pages[i];
+    if (page->GetRelationButton() != tabId) {
+      page->OnPageHide();
+      continue;
+    }
+    page->OnPageShow();
+    if (tabId == kClanTab || tabId == kMemberTab) {
+      m_waitMsg = static_cast<uint16_t>(page->GetWaitMsg());
+      m_currentTab = tabId;
+    }
+  }
+  m_tabs.erase(std::remove(m_tabs.begin(), m_tabs.end(), nullptr), m_tabs.end());
+  for (TabButton* tab : m_tabs) tab->SetActive(tab->GetID() == tabId, false);
+}
+
+void ClanPanelWnd::Show(bool show) {
+  if (show) {
+    const RECT& rc = GetWindowRect();
+    MoveWindow(kPanelOrigin.x - rc.left, kPanelOrigin.y - rc.top);
+  }
+  ClanMainWnd::Show(show);
+}
+
+int ClanPanelWnd::OnNotify(unsigned msgId, const void* data, uintptr_t) {
+  switch (static_cast<uint16_t>(msgId)) {
+    case kMsgMemberList:
+    case kMsgClanRecord:
+      if (data) SetWindowTextA(static_cast<const ClanRecord*>(data)->clanName.c_str());
+      Show(true);
+      if (Kinhall* module = Kinhall::Current()) module->RemoveListener(m_waitMsg, this);
+      break;
+    case kMsgClanVoid:
+      Close();
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void ClanPanelWnd::OnCloseClicked() { Close(); }
+
+void ClanPanelWnd::OnClanTab() { SwitchTo(m_tab1->GetID()); }
+
+void ClanPanelWnd::OnMemberTab() { SwitchTo(m_tab2->GetID()); }
+
+void ClanPanelWnd::OnUnionTab() { SwitchTo(m_tab5->GetID()); }
+
+void ClanPanelWnd::OnBattleTab() { SwitchTo(m_tab4->GetID()); }
+
+void ClanPanelWnd::OnAction1() {
+  IHost* host = Host();
+  if (host && host->ui) host->ui->OpenGameUi(kAction1Ui, kActionUiMode);
+}
+
+void ClanPanelWnd::OnAction2() {
+  IHost* host = Host();
+  if (!host) return;
+  if (host->player && host->player->IsDead()) {
+    Kinhall::Current()->ShowNotice(0, gbk::kNoticeCharacterDead);
+    return;
+  }
+  if (host->ui) host->ui->OpenGameUi(kAction2Ui, kActionUiMode);
 }

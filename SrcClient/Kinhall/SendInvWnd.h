@@ -9,4 +9,12 @@
 class SendInvWnd : public ClanMainWnd {
  public:
   int Create(XWindow* parent, IResObject* node, int id) override;
+
+  // Set by the member page before Open: the window hidden while this one shows (the clan panel;
+  // null for none).
+  void SetReturnWindow(ClanMainWnd* window) { m_returnWindow = window; }
+  ClanMainWnd* GetReturnWindow() const { return m_returnWindow; }
+
+ private:
+  ClanMainWnd* m_returnWindow = nullptr;
 };

@@ -1,0 +1,371 @@
+// MemberPage: the buttons, the member menu and its sub-menus, the questions and their answers.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "SrcClient/Kinhall/CClanPosWnd.h"
+#include "SrcClient/Kinhall/ClanController.h"
+#include "SrcClient/Kinhall/ClanMainWnd.h"
+#include "SrcClient/Kinhall/ClanWndMgr.h"
+#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/MemberAccWnd.h"
+#include "SrcClient/Kinhall/MemberPage.h"
+#include "SrcClient/Kinhall/MemberPageIds.h"
+#include "SrcClient/Kinhall/PersonAccWnd.h"
+#include "SrcClient/Kinhall/SendInvWnd.h"
+#include "SrcClient/Kinhall/WindowTexts.h"
+#include "SrcClient/Texts/GbkTexts.h"
+#include "host/IHost.h"
+#include "widgets/ListCtrl.h"
+#include "widgets/MenuCtrl.h"
+
+using namespace memberpage;
+
+namespace {
+
+IHost* Host() {
+  Kinhall* module = Kinhall::Current();
+  return module ? module->GetHost() : nullptr;
+}
+
+ClanWndMgr* Windows() {
+  Kinhall* module = Kinhall::Current();
+  return module ? module->GetWindowManager() : nullptr;
+}
+
+void Notice(const char* text) {
+  if (Kinhall* module = Kinhall::Current()) module->ShowNotice(0, text);
+}
+
+// The menu keeps this far from the page's right and bottom edges (PlaceMenu).
+constexpr int kMenuRightMargin = 120;
+constexpr int kMenuRightShift = 150;
+constexpr int kMenuBottomMargin = 200;
+constexpr int kMenuBottomShift = 250;
+// Sub-menus open beside the member menu, right of it when it lies in the page's left half.
+constexpr int kSubMenuRightOffset = 88;
+constexpr int kSubMenuLeftOffset = 148;
+constexpr int kSubMenuRise = 130;
+
+// Activity × percent / 100, truncated toward zero and kept within int.
+int TakeAwayActivity(int32_t activity, int32_t percent) {
+  const double share = static_cast<double>(activity) * (static_cast<double>(percent) / 100.0);
+  const double limit = static_cast<double>(std::numeric_limits<int>::max());
+  if (!(share < limit)) return std::numeric_limits<int>::max();
+  if (!(share > -limit)) return -std::numeric_limits<int>::max();
+  return static_cast<int>(std::trunc(share));
+}
+
+}  // namespace
+
+std::string MemberPage::SelectedName() const {
+  const char* name = m_memberList->GetItemText(m_selectedRow, kColumnName);
+  return name ? name : "";
+}
+
+bool MemberPage::BoxAlreadyOpen() const {
+  IHost* host = Host();
+  if (!host || !host->ui || host->ui->HasOpenBox(kBoxKindMessage) != 1) return false;
+  Notice(gbk::kNoticeFinishConfirmFirst);
+  return true;
+}
+
+void MemberPage::Ask(int actionId, const char* question, int param2) {
+  // The panel owns the question: it ignores the mouse and Escape until the answer.
+  m_confirm.Ask(actionId, dynamic_cast<ClanMainWnd*>(parent), question, 1, 2, 0, 0, 0, 0, param2,
+                0);
+}
+
+// ---- the member menu ----------------------------------------------------------------------------
+
+void MemberPage::OnRowRightClick(int row, int) {
+  m_memberMenu->HideAll();
+  m_selectedRow = row;
+  Kinhall* module = Kinhall::Current();
+  if (row == -1 || !module) return;
+  const uint32_t target = static_cast<uint32_t>(m_memberList->GetItemData(row, kColumnName));
+  const uint32_t playerId = module->GetPlayerId();
+  if (target == playerId) return;
+
+  ClanController* controller = module->GetController();
+  const bool online = m_memberList->GetItemData(row, kColumnOnline) != 0;
+  const uint32_t rights = controller ? controller->GetPlayerRights() : 0;
+  const bool mayExpel = ((rights >> kRightExpel) & 1u) != 0 && controller &&
+                        controller->IsClanLeader(target) != 0 &&
+                        controller->GetPositionCode(target) != kPositionViceLeader;
+  const bool playerLeads = module->IsClanLeader(0) == 0;
+  const auto canAppoint = [this, target](int code) {
+    return sink && sink->CanAppoint(target, code);
+  };
+  m_memberMenu->SetItemEnabled(kItemWhisper, online);
+  m_memberMenu->SetItemEnabled(kItemInviteToParty, online);
+  m_memberMenu->SetItemEnabled(kItemExpel, mayExpel);
+  m_memberMenu->SetItemEnabled(kItemTransfer, playerLeads && online);
+  m_memberMenu->SetItemEnabled(kItemAppointViceLeader, canAppoint(kPositionViceLeader));
+  m_memberMenu->SetItemEnabled(kItemAppointSpouse, canAppoint(kPositionSpouse));
+  m_memberMenu->SetItemEnabled(kItemDismiss, canAppoint(kPositionNone));
+
+  POINT pt{0, 0};
+  PlaceMenu(&pt, 0);
+  m_memberMenu->Popup(&pt);
+  m_memberMenu->SetHoverById(kItemCancel);
+}
+
+void MemberPage::PlaceMenu(POINT* pt, int mode) {
+  *pt = XWindow::GetCursor();
+  const RECT& page = GetWindowRect();
+  if (mode == 0) {
+    if (pt->x > page.right - kMenuRightMargin) pt->x = page.right - kMenuRightShift;
+    if (pt->y > page.bottom - kMenuBottomMargin) pt->y = page.bottom - kMenuBottomShift;
+  } else if (mode >= 1 && mode <= 3) {
+    const RECT& menu = m_memberMenu->GetWindowRect();
+    const LONG middle = (page.left + page.right) / 2;
+    pt->x = menu.left < middle ? menu.left + kSubMenuRightOffset : menu.left - kSubMenuLeftOffset;
+    pt->y = menu.bottom - kSubMenuRise + 2 * mode;
+  }
+}
+
+void MemberPage::OpenSubMenu(int index) {
+  Kinhall* module = Kinhall::Current();
+  if (!module || m_selectedId == module->GetPlayerId()) return;
+  MenuCtrl* subMenu = m_subMenus[index];
+  for (int i = 0; i < kSubMenuItemCount; ++i) {
+    const int code = kSubMenuPositions[index][i];
+    const bool enabled = sink && sink->CanAppoint(m_selectedId, code);
+    subMenu->SetItemEnabled(static_cast<int>(kSubMenuFirstItem[index]) + i, enabled);
+  }
+  POINT pt{0, 0};
+  PlaceMenu(&pt, index + 1);
+  subMenu->Popup(&pt);
+}
+
+void MemberPage::OnMenuChosen(uint32_t itemId) { OnMenuItem(itemId); }
+
+void MemberPage::OnMenuItem(uint32_t itemId) {
+  for (int menu = 0; menu < 3; ++menu) {
+    const uint32_t first = kSubMenuFirstItem[menu];
+    if (itemId >= first && itemId < first + kSubMenuItemCount) {
+      AppointOrDismiss(kSubMenuPositions[menu][itemId - first]);
+      return;
+    }
+  }
+  IHost* host = Host();
+  const bool selected = m_selectedId != 0;
+  switch (itemId) {
+    case kItemWhisper:
+      if (selected && host && host->ui) {
+        std::string name = SelectedName();
+        host->ui->UiCommand(kUiWhisper, kUiWhisper, &name[0], 0);
+      }
+      break;
+    case kItemInviteToParty:
+      if (selected) {
+        IPartyModule* party = host ? host->GetPartyModule() : nullptr;
+        if (!party) {
+          Notice(gbk::kNoticeNoPartyModule);
+        } else {
+          party->InviteToParty(m_selectedId);
+        }
+      }
+      break;
+    case kItemExpel:
+      if (selected) {
+        char question[kLongQuestionSize];
+        FormatBounded(question, sizeof question, gbk::kAskExpel, SelectedName().c_str());
+        Ask(kMsgExpel, question, 0);
+      }
+      break;
+    case kItemTransfer:
+      OnTransfer();
+      break;
+    case kItemAppointViceLeader:
+      AppointOrDismiss(kPositionViceLeader);
+      break;
+    case kItemAppointSpouse:
+      AppointOrDismiss(kPositionSpouse);
+      break;
+    case kItemDismiss:
+      AppointOrDismiss(kPositionNone);
+      break;
+    case kItemSubMenu1:
+    case kItemSubMenu2:
+    case kItemSubMenu3:
+      OpenSubMenu(static_cast<int>(itemId - kItemSubMenu1));
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- appointments -------------------------------------------------------------------------------
+
+void MemberPage::AppointOrDismiss(int code) {
+  Kinhall* module = Kinhall::Current();
+  ClanController* controller = module ? module->GetController() : nullptr;
+  if (!controller) return;
+  if (m_selectedId == 0) {
+    Notice(gbk::kNoticeSelectTarget);
+    return;
+  }
+  if (BoxAlreadyOpen()) return;
+
+  const std::string name = SelectedName();
+  char question[kQuestionSize];
+  if (code == kPositionNone) {
+    FormatBounded(question, sizeof question, gbk::kAskDismiss, name.c_str());
+  } else {
+    IHost* host = module->GetHost();
+    IGameData* gameData = host ? host->gameData : nullptr;
+    const PositionRule* rule =
+        gameData ? gameData->GetPositionRule(controller->GetRecord().clanKey, code) : nullptr;
+    // A position without a rule cannot be given: dropped without a word.
+    if (!rule) return;
+    const std::string title = controller->Title(code);
+    if (rule->fundCost > 0) {
+      FormatBounded(question, sizeof question, gbk::kAskAppointWithFunds, name.c_str(),
+                    title.c_str(), static_cast<int>(rule->fundCost),
+                    static_cast<int>(rule->requiredContribution));
+    } else {
+      FormatBounded(question, sizeof question, gbk::kAskAppoint, name.c_str(), title.c_str(),
+                    static_cast<int>(rule->requiredContribution));
+    }
+  }
+  Ask(kMsgAppoint, question, code);
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+void MemberPage::OnTransfer() {
+  Kinhall* module = Kinhall::Current();
+  if (!module) return;
+  // Without clan data the leader test has no answer (-1) and the steps go on.
+  if (module->IsClanLeader(0) == 1) {
+    Notice(gbk::kNoticeNotClanLeader);
+    return;
+  }
+  if (m_selectedId == 0) {
+    Notice(gbk::kNoticeSelectTarget);
+    return;
+  }
+  if (BoxAlreadyOpen()) return;
+  char question[kLongQuestionSize];
+  FormatBounded(question, sizeof question, gbk::kAskTransferFirst, SelectedName().c_str());
+  Ask(kAskTransferFirst, question, 0);
+}
+
+void MemberPage::AskTransferAgain() {
+  char question[kLongQuestionSize];
+  FormatBounded(question, sizeof question, gbk::kAskTransferSecond, SelectedName().c_str());
+  Ask(kMsgTransfer, question, 0);
+}
+
+void MemberPage::OnQuit() {
+  char question[kLongQuestionSize];
+  FormatBounded(question, sizeof question, "%s%s", kQuestionIndent, gbk::kAskQuit);
+  Ask(kMsgQuit, question, 0);
+}
+
+void MemberPage::AskTakeAway() {
+  Kinhall* module = Kinhall::Current();
+  ClanController* controller = module ? module->GetController() : nullptr;
+  IHost* host = module ? module->GetHost() : nullptr;
+  IGameData* gameData = host ? host->gameData : nullptr;
+  if (!controller || !gameData) return;
+  const uint32_t playerId = module->GetPlayerId();
+  const PositionRule* rule = gameData->GetPositionRule(controller->GetRecord().clanKey,
+                                                       controller->GetPositionCode(playerId));
+  const ClanMember* player = controller->FindMember(playerId);
+  if (!rule || !player) return;
+  char question[kLongQuestionSize];
+  FormatBounded(question, sizeof question, "%s", kQuestionIndent);
+  const size_t indent = std::strlen(question);
+  FormatBounded(question + indent, sizeof question - indent, gbk::kAskTakeAway,
+                TakeAwayActivity(player->activity, rule->takeAwayPercent));
+  Ask(kAskTakeAway, question, 0);
+}
+
+void MemberPage::OnRights() {
+  Kinhall* module = Kinhall::Current();
+  ClanWndMgr* windows = Windows();
+  if (!module || !windows) return;
+  // Only the leader and the vice leaders edit rights; every other member sees his own.
+  if (module->IsClanLeader(0) != 0 && module->IsViceLeader(0) != 0) {
+    PersonAccWnd* own = windows->GetPersonAccWnd();
+    if (!own) return;
+    if (own->IsOpen()) {
+      own->Close();
+    } else {
+      own->Open();
+    }
+    return;
+  }
+  MemberAccWnd* editor = windows->GetMemberAccWnd();
+  if (!editor) return;
+  if (editor->IsOpen()) {
+    editor->Close();
+    return;
+  }
+  if (m_selectedId != 0) editor->SetFirstMember(m_selectedId);
+  editor->SetReturnWindow(dynamic_cast<ClanMainWnd*>(parent));
+  editor->Open();
+}
+
+void MemberPage::OnInvite() {
+  ClanWndMgr* windows = Windows();
+  SendInvWnd* invite = windows ? windows->GetSendInvWnd() : nullptr;
+  if (!invite) return;
+  if (invite->IsOpen()) {
+    invite->Close();
+    return;
+  }
+  invite->SetReturnWindow(dynamic_cast<ClanMainWnd*>(parent));
+  invite->Open();
+  // The server's answer shows the invitation window.
+  Request(kMsgPermission, 0, 0);
+}
+
+void MemberPage::OnPositions() {
+  ClanWndMgr* windows = Windows();
+  CClanPosWnd* positions = windows ? windows->GetCClanPosWnd() : nullptr;
+  if (!positions) return;
+  if (positions->IsOpenRaise()) {
+    positions->Close();
+  } else {
+    positions->Open();
+  }
+}
+
+// ---- answers ------------------------------------------------------------------------------------
+
+void MemberPage::OnConfirm(int answer, int actionId, int, int param2) {
+  const bool yes = answer == kAnswerYes;
+  // Answers that act on the selected member need one still selected.
+  const bool target = m_selectedId != 0;
+  switch (actionId) {
+    case kMsgAppoint:
+      if (yes && target) Request(kMsgAppoint, m_selectedId, static_cast<uintptr_t>(param2));
+      break;
+    case kMsgExpel:
+      if (yes && target) Request(kMsgExpel, m_selectedId, 0);
+      break;
+    case kMsgQuit:
+      if (yes) AskTakeAway();
+      break;
+    case kMsgTransfer:
+      if (yes && target) Request(kMsgTransfer, m_selectedId, 0);
+      break;
+    case kAskTransferFirst:
+      if (yes && target) AskTransferAgain();
+      break;
+    case kAskTakeAway:
+      if (yes) {
+        Request(kMsgQuit, kQuitTakeActivity, 0);
+      } else if (answer == kAnswerNo) {
+        Request(kMsgQuit, kQuitLeaveActivity, 0);
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,10 @@
+#include "SrcClient/Kinhall/WarehousePage.h"
+
+#include "SrcClient/Kinhall/PageWindow.h"
+
+int WarehousePage::Create(XWindow* parentWindow, IResObject* node, int id) {
+  if (!ClanPageBase::Create(parentWindow, node, id)) return 0;
+  if (!BuildPageWindow(this, parentWindow, node, id)) return 0;
+  sink = PageRequestSink();
+  return 1;
+}

@@ -1,0 +1,28 @@
+// Small text helpers the clan windows share.
+//
+// LevelText splits a character level over two list columns: levels up to 120 fill the first,
+// the part above 120 the second; -1 (not known) shows "?" in both. FormatBounded writes a
+// formatted text into a fixed buffer and never leaves half a GBK character at the cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum : int {
+  kLevelTierBase = 0,   // the column of levels up to kLevelTierLimit
+  kLevelTierAbove = 1,  // the column of the part above it
+  kLevelTierLimit = 120,
+};
+
+// tier kLevelTierBase: "%3d" of the level when it is at most 120, else empty. tier
+// kLevelTierAbove: "%3d" of level - 120 when the level is above 120, else empty. Level -1: "?".
+std::string LevelText(int tier, int level);
+
+// snprintf into buffer (size bytes, at most size - 1 characters and a zero byte). A text cut at
+// the end of the buffer loses the lead byte of a double-byte character that no longer fits.
+// Answers buffer; an empty text when size is 0 or the format fails.
+char* FormatBounded(char* buffer, size_t size, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
