@@ -3,7 +3,7 @@
 // Input: the host feeds mouse, wheel, key and character events. Mouse events go to the window
 // holding the capture, else to the window under the point (HitTest): top-down through visible
 // windows, children before their parent, later siblings before earlier ones; a window whose
-// IsTransparent answers true takes no hit itself but its children still can. Disabled windows (or
+// IsTransparent answers true takes no hit, nor do its children. Disabled windows (or
 // windows with a disabled ancestor) take hits but get no presses, releases, wheel, keys or
 // characters; they still get moves, enter and exit. Enter and exit follow the window under the
 // pointer (exit of the old first); while a window holds the capture only it can be entered.

@@ -151,8 +151,8 @@ class TRELLIS_API XWindow : public SlotHolder {
   // The window's font (not owned); the default font until set. Null restores the default.
   void SetFont(ITTFont* font);
   ITTFont* GetFont() const { return m_font; }
-  // A window that IsTransparent answers true for takes no mouse hits itself; the point goes on
-  // to its children and to the windows below. SetTransparent sets the base answer.
+  // A window that IsTransparent answers true for takes no mouse hits, nor do its children; the
+  // point goes on to the windows below. SetTransparent sets the base answer.
   void SetTransparent(bool transparent) { m_transparent = transparent; }
 
   // The descendant that took the last button press while a button is still held, or null. Pages

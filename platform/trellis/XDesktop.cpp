@@ -77,10 +77,13 @@ XWindow* XDesktop::HitTest(XWindow* window, POINT pt, const RECT& clip) {
   if (!window->m_visible) return nullptr;
   const RECT area = Intersect(window->m_rect, clip);
   if (!Contains(area, pt)) return nullptr;
+  // A transparent window lets the point through with everything in it: a clan window that waits
+  // for the answer to its question must not take clicks on its buttons either.
+  if (window->IsTransparent()) return nullptr;
   for (size_t i = window->m_children.size(); i-- > 0;) {
     if (XWindow* hit = HitTest(window->m_children[i], pt, area)) return hit;
   }
-  return window->IsTransparent() ? nullptr : window;
+  return window;
 }
 
 XWindow* XDesktop::GetWindowFromPoint(POINT pt) {

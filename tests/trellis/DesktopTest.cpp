@@ -60,7 +60,7 @@ TEST_F(DesktopTest, HitTestFollowsZOrderVisibilityAndTransparency) {
 
   middle->transparent = true;
   check({{"a transparent window lets the point through", POINT{100, 100}, below},
-         {"but its children still take hits", POINT{70, 70}, child}});
+         {"and so do its children", POINT{70, 70}, below}});
 
   middle->transparent = false;
   child->SetVisible(false);
