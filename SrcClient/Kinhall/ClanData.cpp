@@ -1,5 +1,6 @@
 #include "SrcClient/Kinhall/ClanData.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "SrcClient/Kinhall/ByteReader.h"
@@ -36,8 +37,13 @@ void MemberList::Clear() {
 }
 
 void MemberList::Reserve(size_t n) {
-  m_members.reserve(m_members.size() + n);
-  m_firstIndexOfId.reserve(m_members.size() + n);
+  // Grows by doubling: a list arriving in many messages must not be moved (and rehashed) anew
+  // for each of them.
+  const size_t needed = m_members.size() + n;
+  if (needed <= m_members.capacity()) return;
+  const size_t capacity = std::max(needed, 2 * m_members.capacity());
+  m_members.reserve(capacity);
+  m_firstIndexOfId.reserve(capacity);
 }
 
 void MemberList::Append(ClanMember member) {

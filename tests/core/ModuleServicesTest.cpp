@@ -80,7 +80,10 @@ TEST_F(Services, ThePlayerAsTheHostTellsIt) {
 TEST_F(Services, HeadTitlesGoToThePlayersTitleElement) {
   StartOrFail();
   EXPECT_EQ(Module().SetHeadTitle("Clan", "", "City", -1, nullptr), 1);
+  EXPECT_EQ(host.Player().Title().Text(kTitleTextClanName), "Clan");
+  EXPECT_EQ(host.Player().Title().Text(kTitleTextCities), "City");
   EXPECT_EQ(Module().ClearHeadTitle(nullptr), 1);
+  EXPECT_EQ(host.Player().Title().Text(kTitleTextClanName), "");
   host.Player().SetHasTitle(false);
   EXPECT_EQ(Module().SetHeadTitle("Clan", "", "City", -1, nullptr), 0);
 }
