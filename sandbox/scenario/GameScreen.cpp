@@ -322,7 +322,7 @@ void GameScreen::DrawBoxes(IEasel* easel) {
   for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
     const RECT& f = box->frame;
     Fill(easel, f.left + 4, f.top + 4, f.right + 4, f.bottom + 4, WPixel(0, 0, 0), 90);
-    Fill(easel, f.left, f.top, f.right, f.bottom, WPixel(34, 30, 26), 235);
+    Fill(easel, f.left, f.top, f.right, f.bottom, WPixel(34, 30, 26));
     Outline(easel, f, WPixel(200, 170, 100));
     Outline(easel, Rect(f.left + 3, f.top + 3, f.right - 3, f.bottom - 3), WPixel(110, 90, 60));
     int y = f.top + 22;

@@ -27,6 +27,7 @@ enum class StepKind {
   // the player and the host
   kActAs,     // as leader | as member 10234 | as player 20001
   kClanSize,  // clan members 300: the acting player's clan grows to that many members
+  kRights,    // rights 10005 1: a member's rights mask in the server's world
   kDead,      // dead yes|no: the player's character
   kWithout,   // without <service>: the module sees no such service
   kWith,      // with <service>
@@ -49,7 +50,7 @@ enum class StepKind {
   kAnswer,         // answer yes|no: the oldest open message box
   kPick,           // pick 10234 | pick cancel: the cursor-pick mode
   // the server
-  kPush,     // push 528: a message the server sends on its own
+  kPush,     // push 528: a message the server sends on its own (1033, 1035: the clan's data)
   kPushRaw,  // push raw 1033 code 1 64: any block
   // checks
   kExpectSent,
@@ -67,6 +68,7 @@ enum class StepKind {
   kExpectTitle,
   // output
   kScreenshot,
+  kDump,  // dump: the window tree into the transcript
 };
 
 struct Step {
@@ -79,6 +81,7 @@ struct Step {
   int y = 0;
   bool atPoint = false;   // click x y rather than a path
   int64_t number = 0;     // tick count, event id, message id, row, player id, ...
+  int64_t value = 0;      // rights: the mask
   int64_t code = -1;      // result code of push raw / expect received (-1: any)
   int messageClass = 10;  // of expect sent / not sent
   std::string word;       // role, service, key, answer, visible|hidden, on|off

@@ -58,6 +58,8 @@ const char* StepKindName(StepKind kind) {
       return "as";
     case StepKind::kClanSize:
       return "clan members";
+    case StepKind::kRights:
+      return "rights";
     case StepKind::kDead:
       return "dead";
     case StepKind::kWithout:
@@ -128,6 +130,8 @@ const char* StepKindName(StepKind kind) {
       return "expect title";
     case StepKind::kScreenshot:
       return "screenshot";
+    case StepKind::kDump:
+      return "dump";
   }
   return "?";
 }

@@ -346,7 +346,8 @@ void ParseExpect(Cursor& in, Step* step) {
     step->kind = what == "log"      ? StepKind::kExpectLog
                  : what == "notice" ? StepKind::kExpectNotice
                                     : StepKind::kExpectBox;
-    in.Text("the text", step);
+    // Any notice or box will do when no text is given; a log line needs its text.
+    if (what == "log" || !in.AtEnd()) in.Text("the text", step);
   } else if (what == "title") {
     step->kind = StepKind::kExpectTitle;
     in.Text("the text", step);
@@ -386,6 +387,10 @@ Step ParseLine(std::vector<Token> tokens) {
     if (in.Word("\"members\"") != "members") Fail("expected \"clan members <count>\"");
     step.kind = StepKind::kClanSize;
     step.number = in.Number("a member count", 1, 20000);
+  } else if (verb == "rights") {
+    step.kind = StepKind::kRights;
+    step.number = in.Number("a member id", 1, 0xFFFFFFFFLL);
+    step.value = in.Number("a rights mask", 0, 0xFFFFFFFFLL);
   } else if (verb == "dead") {
     step.kind = StepKind::kDead;
     step.word = in.Word("yes or no");
@@ -464,6 +469,8 @@ Step ParseLine(std::vector<Token> tokens) {
     }
   } else if (verb == "expect") {
     ParseExpect(in, &step);
+  } else if (verb == "dump") {
+    step.kind = StepKind::kDump;
   } else if (verb == "screenshot") {
     step.kind = StepKind::kScreenshot;
     step.word = in.Word("a picture name");

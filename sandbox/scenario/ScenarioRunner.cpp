@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/IResObject.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
 #include "sandbox/GbkCodec.h"
 #include "sandbox/scenario/ControlGeometry.h"
 #include "sandbox/scenario/SandboxSession.h"
 #include "sandbox/scenario/ScenarioNames.h"
+#include "sandbox/server/ServerMessages.h"
 
 namespace sandbox {
 
@@ -43,6 +45,17 @@ bool PayloadMatches(const std::vector<uint8_t>& payload, const Step& step) {
 }
 
 POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+// The first descendant, depth-first, built from the script node with that id.
+XWindow* FindByNodeId(XWindow* root, int id) {
+  for (int i = 0; i < root->GetChildCount(); ++i) {
+    XWindow* child = root->GetChild(i);
+    IResObject* node = child ? child->GetResObject() : nullptr;
+    if (node && node->GetID() == id) return child;
+    if (XWindow* found = child ? FindByNodeId(child, id) : nullptr) return found;
+  }
+  return nullptr;
+}
 
 // "id 10020" or "the desktop", for messages about what a click hit.
 std::string WindowName(const XWindow* window) {
@@ -114,8 +127,8 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
     }
 
     Outcome outcome = Perform(step);
-    if (outcome.ok && m_autoTick && step.kind != StepKind::kTick &&
-        step.kind != StepKind::kScreenshot && !m_session.Settle()) {
+    const bool looks = step.kind == StepKind::kScreenshot || step.kind == StepKind::kDump;
+    if (outcome.ok && m_autoTick && step.kind != StepKind::kTick && !looks && !m_session.Settle()) {
       m_session.Record().Add("host: the network did not go quiet within 64 ticks");
     }
     m_session.SyncRecord();
@@ -127,8 +140,7 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
       Say("  FAILED: " + outcome.message + " (the run stops here)");
       break;
     }
-    if (m_options.pictureEveryStep && step.kind != StepKind::kScreenshot &&
-        step.kind != StepKind::kAutoTick) {
+    if (m_options.pictureEveryStep && !looks && step.kind != StepKind::kAutoTick) {
       Screenshot(PictureNameFor(step));
     }
   }
@@ -159,6 +171,15 @@ ScenarioRunner::Outcome ScenarioRunner::Perform(const Step& step) {
       return ActAs(step);
     case StepKind::kClanSize:
       return GrowClan(step);
+    case StepKind::kRights: {
+      Player* member =
+          m_session.Server().MutableWorld().FindPlayer(static_cast<uint32_t>(step.number));
+      if (!member || !member->clanId) {
+        return Failed("the server has no clan member " + std::to_string(step.number));
+      }
+      member->rights = static_cast<uint32_t>(step.value);
+      return {};
+    }
     case StepKind::kDead:
       host.Player().SetDead(step.word == "yes");
       return {};
@@ -222,6 +243,11 @@ ScenarioRunner::Outcome ScenarioRunner::Perform(const Step& step) {
       return Push(step);
     case StepKind::kScreenshot:
       return Screenshot(step.word);
+    case StepKind::kDump:
+      if (!m_session.Desktop()) return Failed("there is no desktop");
+      m_session.Record().Add("window tree:\n" +
+                             GbkToUtf8ForDisplay(m_session.Desktop()->DumpTree()));
+      return {};
     default:
       return Failed(std::string("not an action: ") + StepKindName(step.kind));
   }
@@ -275,7 +301,10 @@ XWindow* ScenarioRunner::Resolve(const std::vector<int>& path) const {
   XWindow* window = m_session.Desktop();
   for (int id : path) {
     if (!window) return nullptr;
-    window = window->FindWindowByID(id);
+    // A toolkit id first; else the id of the script node the window was built from, so that the
+    // panel is 10000 as in the window script (its toolkit id is 186).
+    XWindow* found = window->FindWindowByID(id);
+    window = found ? found : FindByNodeId(window, id);
   }
   return window;
 }
@@ -313,6 +342,11 @@ ScenarioRunner::Outcome ScenarioRunner::ClickPath(const std::vector<int>& path, 
     return Failed("the centre of control " + PathText(path) + " (" + std::to_string(pt.x) + "," +
                   std::to_string(pt.y) + ") is covered by " + WindowName(hit));
   }
+  if (!target->IsEffectivelyEnabled()) {
+    // A player may click a disabled control; nothing happens, which the scenario may well check.
+    m_session.Record().Add("host: control " + PathText(path) + " is disabled");
+    Say("  note: control " + PathText(path) + " is disabled");
+  }
   desktop->Click(pt, button);
   return {};
 }
@@ -338,8 +372,13 @@ ScenarioRunner::Outcome ScenarioRunner::ChooseMenuItem(const Step& step) {
 }
 
 ScenarioRunner::Outcome ScenarioRunner::TypeText(const Step& step) {
-  const Outcome focus = ClickPath(step.path, kMouseButtonLeft);
-  if (!focus.ok) return focus;
+  // A control that has the focus already is typed into as it is (a selection stays to be
+  // replaced); otherwise the player clicks it first.
+  XWindow* target = Resolve(step.path);
+  if (!target || m_session.Desktop()->GetFocusWindow() != target) {
+    const Outcome focus = ClickPath(step.path, kMouseButtonLeft);
+    if (!focus.ok) return focus;
+  }
   // GBK arrives byte by byte, the lead byte first, as the toolkit takes typed text.
   for (unsigned char c : step.text) m_session.Desktop()->FeedChar(c);
   return {};
@@ -370,12 +409,25 @@ ScenarioRunner::Outcome ScenarioRunner::Pick(const Step& step) {
 
 ScenarioRunner::Outcome ScenarioRunner::Push(const Step& step) {
   ClanServer& server = m_session.Server();
+  const uint16_t id = static_cast<uint16_t>(step.number);
   if (step.kind == StepKind::kPushRaw) {
-    server.PushRaw(static_cast<uint16_t>(step.number), static_cast<uint16_t>(step.code),
-                   step.bytes);
+    server.PushRaw(id, static_cast<uint16_t>(step.code), step.bytes);
     return {};
   }
-  if (!server.Push(static_cast<uint16_t>(step.number))) {
+  if (id == 1033 || id == 1035) {
+    // The clan's data as the server has it now, as it sends it after a change.
+    const ClanWorld& world = server.World();
+    const Player* me = world.FindPlayer(server.Acting().playerId);
+    const Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
+    if (!clan) return Failed("the acting player has no clan whose data could be sent");
+    if (id == 1035) {
+      server.PushRaw(id, 0, EncodeClanRecord(world, *clan));
+    } else {
+      for (const Block& message : EncodeMemberList(world, *clan)) server.PushRaw(id, 0, message);
+    }
+    return {};
+  }
+  if (!server.Push(id)) {
     return Failed("the server has nothing to push as message " + std::to_string(step.number));
   }
   return {};

@@ -36,6 +36,7 @@ TEST(ScenarioParser, StepsWithTheirArguments) {
       {"as member 10234", StepKind::kActAs, {}, 10234, "member"},
       {"as player 20001", StepKind::kActAs, {}, 20001, "player"},
       {"clan members 300", StepKind::kClanSize, {}, 300, ""},
+      {"rights 10005 1", StepKind::kRights, {}, 10005, ""},
       {"without events", StepKind::kWithout, {}, 0, "events"},
       {"autotick off", StepKind::kAutoTick, {}, 0, "off"},
       {"tick", StepKind::kTick, {}, 1, ""},
@@ -90,6 +91,8 @@ TEST(ScenarioParser, PointsTextsAndCodes) {
   EXPECT_EQ(received.number, 1087);
   EXPECT_EQ(received.code, 4);
   EXPECT_EQ(OnlyStep("expect received 1033").code, -1) << "any code";
+
+  EXPECT_EQ(OnlyStep("rights 10005 11").value, 11);
 
   const Step member = OnlyStep("expect member 10035 none");
   EXPECT_EQ(member.number, 10035);
