@@ -169,6 +169,7 @@ TEST_F(Toggle, AClanBeingFoundedGetsTheNonClanPanelInMode100) {
 TEST_F(Toggle, TheClanPanelOpensAndClosesAndAReceivedInvitationSurvives) {
   StartOrFail();
   host.Player().SetClanId(501);
+  LoadMembers({{kPlayer, "me", 1}}, kPlayer);  // the panel shows once its data is there
   ClanPanelWnd* panel = Windows().GetClanPanelWnd();
   RecvInvWnd* invitation = Windows().GetRecvInvWnd();
   NonClanPanel* other = Windows().GetNonClanPanel();
