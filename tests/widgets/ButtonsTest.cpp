@@ -14,7 +14,7 @@ std::string WriteImage(const std::string& name, WPixel color) {
   IEasel* easel = IEasel::Create(4, 4);
   const RECT all{0, 0, 4, 4};
   easel->FillRect(&all, color);
-  const std::string path = ::testing::TempDir() + "widgets_" + name + ".png";
+  const std::string path = TestImagePath(name);
   EXPECT_TRUE(easel->SavePng(path.c_str()));
   easel->Release();
   return path;

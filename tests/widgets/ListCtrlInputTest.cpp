@@ -21,7 +21,7 @@ std::string WriteCheckImage() {
     const RECT frame{i * 10, 0, i * 10 + 10, 10};
     easel->FillRect(&frame, kFrameColors[i]);
   }
-  const std::string path = ::testing::TempDir() + "widgets_check_frames.png";
+  const std::string path = TestImagePath("check_frames");
   EXPECT_TRUE(easel->SavePng(path.c_str()));
   easel->Release();
   return path;

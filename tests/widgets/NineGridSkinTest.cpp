@@ -167,7 +167,7 @@ TEST_F(SkinTest, ListTilesItsHeaderImageAcrossTheTop) {
   easel->FillRect(&left, WPixel(255, 0, 0));
   const RECT rest{1, 0, 10, 6};
   easel->FillRect(&rest, WPixel(0, 0, 255));
-  const std::string path = ::testing::TempDir() + "widgets_header.png";
+  const std::string path = TestImagePath("header");
   ASSERT_TRUE(easel->SavePng(path.c_str()));
   easel->Release();
   IResObject* node = Parse("<script><w><listctrl id='9' rect='100,100,95,60' headerimg='" + path +

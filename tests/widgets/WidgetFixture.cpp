@@ -1,11 +1,29 @@
 #include "tests/widgets/WidgetFixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <vector>
+
+namespace {
+std::vector<std::string>& WrittenImages() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+}  // namespace
 
 std::string WidgetTestDir() {
   std::string file = __FILE__;
   const size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+std::string TestImagePath(const std::string& name) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = ::testing::TempDir() + "widgets_" + std::to_string(::getpid()) + "_" +
+                           (test != nullptr ? test->name() : "none") + "_" + name + ".png";
+  WrittenImages().push_back(path);
+  return path;
 }
 
 void WidgetTest::SetUp() {
@@ -21,7 +39,11 @@ void WidgetTest::SetUp() {
   m_desktop->AddWindow(m_root);
 }
 
-void WidgetTest::TearDown() { m_desktop->DestroyAllWindows(); }
+void WidgetTest::TearDown() {
+  m_desktop->DestroyAllWindows();
+  for (const std::string& path : WrittenImages()) std::remove(path.c_str());
+  WrittenImages().clear();
+}
 
 IResObject* WidgetTest::Parse(const std::string& xml) {
   sandbox::ScriptFile* file = m_loader.LoadFromString(xml);

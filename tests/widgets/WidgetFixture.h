@@ -38,3 +38,6 @@ class WidgetTest : public ::testing::Test {
 
 // The directory of this file, where the sample scripts live.
 std::string WidgetTestDir();
+// A path for an image file written by the running test: its own per process and test, since test
+// programs run side by side.
+std::string TestImagePath(const std::string& name);
