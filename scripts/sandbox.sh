@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds the module and the sandbox host, then runs the sandbox with the given arguments
-# (none: the bundled tour).
+# (none: the bundled tour). Scenario paths and --out are taken from the folder it is called in;
+# the pictures go to sandbox-out/ there unless --out says otherwise, and the summary at the end
+# names the folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+caller="$PWD"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
 
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target kinhall-sandbox Kinhall
-exec build/default/bin/kinhall-sandbox "$@"
+cd "$caller"
+exec "$root/build/default/bin/kinhall-sandbox" "$@"

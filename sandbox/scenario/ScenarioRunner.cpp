@@ -98,10 +98,7 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
     std::filesystem::create_directories(m_options.outDir, ignored);
   }
   // Expectations look at what happens from here on.
-  m_sentFrom = m_session.Host().Connection().Count();
-  m_receivedFrom = m_session.Delivered().size();
-  m_logFrom = m_session.Host().Log().Count();
-  m_noticeFrom = m_session.Host().Events().Notices().size();
+  StartExpectationWindow();
 
   const int count = result.stepCount;
   for (int i = 0; i < count; ++i) {
@@ -126,6 +123,7 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
       continue;
     }
 
+    if (Acts(step.kind)) StartExpectationWindow();
     Outcome outcome = Perform(step);
     const bool looks = step.kind == StepKind::kScreenshot || step.kind == StepKind::kDump;
     if (outcome.ok && m_autoTick && step.kind != StepKind::kTick && !looks && !m_session.Settle()) {
@@ -151,6 +149,37 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
   }
   m_result = nullptr;
   return result;
+}
+
+bool ScenarioRunner::Acts(StepKind kind) {
+  switch (kind) {
+    case StepKind::kStart:
+    case StepKind::kRelease:
+    case StepKind::kDestroyWindows:
+    case StepKind::kEvent:
+    case StepKind::kToggle:
+    case StepKind::kClick:
+    case StepKind::kRightClick:
+    case StepKind::kClickRow:
+    case StepKind::kRightClickRow:
+    case StepKind::kMenu:
+    case StepKind::kType:
+    case StepKind::kKey:
+    case StepKind::kAnswer:
+    case StepKind::kPick:
+    case StepKind::kPush:
+    case StepKind::kPushRaw:
+      return true;
+    default:
+      return false;  // settings, ticks and looking
+  }
+}
+
+void ScenarioRunner::StartExpectationWindow() {
+  m_sentFrom = m_session.Host().Connection().Count();
+  m_receivedFrom = m_session.Delivered().size();
+  m_logFrom = m_session.Host().Log().Count();
+  m_noticeFrom = m_session.Host().Events().Notices().size();
 }
 
 void ScenarioRunner::UpdateStatus(int index, int count) {

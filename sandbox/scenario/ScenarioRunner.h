@@ -1,7 +1,8 @@
 // Runs a scenario's steps against a sandbox session and checks its expectations.
 //
 // Actions (start, toggle, click, answer, push, ...) drive the module the way the host and the
-// player do; after each one the network settles (the server's answers are delivered tick by tick
+// player do, and the expectations after one look at what it caused; after each one the network
+// settles (the server's answers are delivered tick by tick
 // until nothing waits) unless the scenario turned that off with "autotick off". A failed action
 // (a control that is not shown, a box that is not open, a module that does not start) ends the
 // run; a failed expectation is reported with its line and what the sandbox saw instead, and the
@@ -80,6 +81,10 @@ class ScenarioRunner {
   Outcome ExpectMember(const Step& step);
   Outcome ExpectTitle(const Step& step);
 
+  // Steps that act on the module or play the player; what they cause is what the expectations
+  // after them look at.
+  static bool Acts(StepKind kind);
+  void StartExpectationWindow();
   XWindow* Resolve(const std::vector<int>& path) const;
   std::string DescribeSentSince(size_t from) const;
   void UpdateStatus(int index, int count);
@@ -91,7 +96,8 @@ class ScenarioRunner {
   bool m_autoTick = true;
   int m_pictureCount = 0;
   RunResult* m_result = nullptr;
-  // Where each kind of expectation looks from: past the item its last match consumed.
+  // Where each kind of expectation looks from: the last acting step, or past the item the last
+  // match consumed since.
   size_t m_sentFrom = 0;
   size_t m_receivedFrom = 0;
   size_t m_logFrom = 0;

@@ -6,13 +6,14 @@ namespace e2e {
 
 namespace {
 
-sandbox::RunResult Run(const sandbox::ParsedScenario& parsed, const std::string& outDir) {
+sandbox::RunResult Run(const sandbox::ParsedScenario& parsed, const std::string& outDir,
+                       bool everyStep) {
   for (const sandbox::ScenarioError& error : parsed.errors) {
     ADD_FAILURE() << parsed.scenario.name << ":" << error.line << ": " << error.message;
   }
   if (!parsed.ok()) return sandbox::RunResult{};
   sandbox::SandboxSession session(ModuleSession());
-  sandbox::ScenarioRunner runner(session, sandbox::RunOptions{outDir, false, nullptr});
+  sandbox::ScenarioRunner runner(session, sandbox::RunOptions{outDir, everyStep, nullptr});
   return runner.Run(parsed.scenario);
 }
 
@@ -27,11 +28,11 @@ std::string ScenarioPath(const std::string& fileName) {
 }
 
 sandbox::RunResult RunText(const std::string& text, const std::string& outDir) {
-  return Run(sandbox::ParseScenario(text, "inline"), outDir);
+  return Run(sandbox::ParseScenario(text, "inline"), outDir, false);
 }
 
-sandbox::RunResult RunFile(const std::string& path, const std::string& outDir) {
-  return Run(sandbox::LoadScenarioFile(path), outDir);
+sandbox::RunResult RunFile(const std::string& path, const std::string& outDir, bool everyStep) {
+  return Run(sandbox::LoadScenarioFile(path), outDir, everyStep);
 }
 
 std::string Failures(const sandbox::RunResult& result) {

@@ -16,7 +16,9 @@ std::string ScenarioPath(const std::string& fileName);
 
 // Parses and runs a scenario text; a text with errors fails the current test and runs nothing.
 sandbox::RunResult RunText(const std::string& text, const std::string& outDir = {});
-sandbox::RunResult RunFile(const std::string& path, const std::string& outDir = {});
+// everyStep: a picture after every action, as kinhall-sandbox takes them for the tour.
+sandbox::RunResult RunFile(const std::string& path, const std::string& outDir = {},
+                           bool everyStep = false);
 
 // The failures of a run, one a line, for test messages.
 std::string Failures(const sandbox::RunResult& result);

@@ -38,6 +38,23 @@ TEST(ScenarioRun, FailedExpectationsNameTheirLineAndWhatWasSeenAndTheRunGoesOn) 
   EXPECT_TRUE(Contains(result.failures[3], "no window 99999")) << result.failures[3];
 }
 
+// Each acting step opens a new window for the expectations after it, and a match consumes what it
+// matched: one push, one 1035 to find, however many came before.
+TEST(ScenarioRun, ExpectationsSeeWhatTheLastActionCaused) {
+  const sandbox::RunResult result = RunText(
+      "start\n"
+      "push raw 1035 code 0 00\n"
+      "push raw 1035 code 0 00\n"
+      "expect received 1035\n"
+      "expect received 1035\n"
+      "expect not sent 1033\n"
+      "expect log \"消息转换错误\"\n"
+      "expect no log \"消息转换错误\"\n");
+  ASSERT_EQ(result.failures.size(), 1u) << Failures(result);
+  EXPECT_TRUE(Contains(result.failures[0], "line 5: expect received 1035: no such answer"))
+      << result.failures[0];
+}
+
 TEST(ScenarioRun, FailedActionEndsTheRun) {
   const sandbox::RunResult result = RunText(
       "start\n"
