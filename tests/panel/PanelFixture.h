@@ -1,0 +1,127 @@
+// What the clan panel tests share: the module started through its export against a sandbox host
+// with the project's window script and images, server answers delivered as class-10 blocks,
+// clicks through the desktop's hit testing, and readers of what went out (frames, notices,
+// message boxes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SrcClient/Kinhall/ClanPanelWnd.h"
+#include "SrcClient/Kinhall/ClanWndMgr.h"
+#include "SrcClient/Kinhall/ControlLookup.h"
+#include "SrcClient/Kinhall/Kinhall.h"
+#include "host/trellis/CTrellisHelper.h"
+#include "sandbox/SandboxHost.h"
+
+class ListCtrl;
+class MenuCtrl;
+
+namespace paneltest {
+
+// A growable little-endian payload.
+class Bytes {
+ public:
+  Bytes& U8(uint8_t v);
+  Bytes& U16(uint16_t v);
+  Bytes& U32(uint32_t v);
+  // A fixed text field: the text's bytes, then zeros up to size.
+  Bytes& Text(const std::string& text, size_t size);
+  Bytes& Raw(const std::string& bytes);
+  Bytes& Zeros(size_t n);
+  Bytes& Append(const std::vector<uint8_t>& bytes);
+  const std::vector<uint8_t>& vec() const { return m_bytes; }
+  operator const std::vector<uint8_t>&() const { return m_bytes; }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+};
+
+struct Member {
+  uint32_t id;
+  std::string name;  // GBK
+  uint8_t online = 1;
+  int16_t level = 50;
+  uint8_t position = 0;
+  uint32_t rights = 0;
+  int32_t activity = 0;
+  int8_t profession = 1;
+};
+
+// One 85-byte member entry.
+std::vector<uint8_t> MemberEntry(const Member& m);
+// A 1033 payload; flags 2 adds the clan header, 4 completes the list.
+std::vector<uint8_t> MemberListPayload(uint8_t flags, const std::vector<Member>& members,
+                                       uint16_t icon, const std::string& clanName,
+                                       uint32_t leaderId);
+// A 1035 payload with its 240-byte fixed part and the two texts.
+std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, int16_t members, int16_t online,
+                                       const std::string& declaration, const std::string& daily,
+                                       uint32_t clanKey);
+// The bytes of a text, for comparing with frame payloads.
+std::vector<uint8_t> BytesOf(const std::string& text);
+
+class PanelTest : public ::testing::Test {
+ public:
+  static constexpr uint32_t kPlayer = sandbox::SandboxHost::kDefaultPlayerId;
+  static constexpr uint32_t kClanKey = sandbox::SandboxHost::kDefaultClanKey;
+
+  PanelTest();
+  ~PanelTest() override;
+
+  Kinhall& Module() { return *Kinhall::Current(); }
+  ClanWndMgr& Windows() { return *Module().GetWindowManager(); }
+  ClanPanelWnd& Panel() { return *Windows().GetClanPanelWnd(); }
+  XDesktop& Desktop() { return *CTrellisHelper::GetGameDesktop(); }
+
+  // A control of the panel (its pages included), or of any top-level window, of kind T.
+  template <class T>
+  T* Control(int id) {
+    return FindControl<T>(&Desktop(), id);
+  }
+  ListCtrl& MemberList();
+  MenuCtrl& Menu(int id);
+
+  // The server: one class-10 block [id][code][payload].
+  void Deliver(uint16_t id, uint16_t code, const std::vector<uint8_t>& payload);
+  // 1035 and a complete 1033 of one block, the clan named clanName.
+  void LoadClan(const std::vector<Member>& members, uint32_t leaderId,
+                const std::string& declaration = "", const std::string& daily = "",
+                uint16_t icon = 3);
+
+  // The player: toggling the clan window, clicks and keys through the desktop.
+  void Toggle() { Module().ToggleClanWindow(); }
+  void Click(XWindow* window, int button = kMouseButtonLeft);
+  void ClickControl(int id, int button = kMouseButtonLeft);
+  // A click on the middle of a row's name cell (the row must be scrolled into view).
+  void ClickRow(int row, int button = kMouseButtonLeft);
+  // Right-clicks a row, then clicks the item of the menu that popped up.
+  void ClickMenuItem(int menuId, int itemId);
+  void PressEscape() { Desktop().FeedKeyDown(VK_ESCAPE); }
+
+  // What went out. Payloads of the class-10 frames with an id, oldest first.
+  std::vector<std::vector<uint8_t>> Sent(uint16_t id);
+  void ClearSent() { host.Connection().Clear(); }
+  std::vector<std::string> Notices();
+  // The texts of the message boxes shown, oldest first.
+  std::vector<std::string> Questions();
+  // Answers the oldest open box.
+  void Answer(int answer) { ASSERT_TRUE(host.Ui().Answer(answer)); }
+
+  // Row index of a member in the list, -1 when not listed.
+  int RowOf(uint32_t memberId);
+  // The visible page among the panel's pages, null when none is.
+  XWindow* VisiblePage();
+
+  // Starts the module again with another window script (the project's, changed by the test).
+  void RestartWith(const std::string& windowScript);
+  static std::string ProjectWindowScript();
+
+  sandbox::SandboxHost host;
+  IKinhall* module = nullptr;
+};
+
+}  // namespace paneltest
