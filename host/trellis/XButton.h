@@ -55,6 +55,7 @@ class TRELLIS_API XButton : public XWindow {
   void ShowState();
 
   IBitmap* m_images[kButtonStates] = {};
+  IBitmap* m_shownImage = nullptr;  // the state image ShowState last put on the window
   std::string m_imagePaths[kButtonStates];
   WPixel m_stateColors[kButtonStates];
   bool m_hasStateColor[kButtonStates] = {};

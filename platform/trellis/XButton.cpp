@@ -58,7 +58,13 @@ int XButton::GetState() const {
 void XButton::ShowState() {
   IBitmap* image = m_images[GetState()];
   if (!image) image = m_images[kButtonUp];
-  if (image) SetBitmap(image);
+  if (image) {
+    SetBitmap(image);
+  } else if (GetBitmap() == m_shownImage) {
+    // The state images are gone (and may be freed): do not keep drawing the last one.
+    SetBitmap(nullptr);
+  }
+  m_shownImage = image;
   InvalidRect();
 }
 

@@ -103,7 +103,13 @@ TEST_F(ControlsTest, ButtonShowsTheImageAndColourOfItsState) {
   Desktop()->FeedMouseUp(kMouseButtonLeft, POINT{200, 200});
   button->SetEnabled(false);
   EXPECT_EQ(button->GetState(), kButtonDisable);
-  // The button frees the four images it holds when it goes.
+
+  // Taking the state images away also takes the shown one off the window (its owner may free it).
+  for (int i = 0; i < kButtonStates; ++i) {
+    loader->FreeImage(images[i]);
+    button->SetStateBitmap(i, nullptr);
+  }
+  EXPECT_EQ(button->GetBitmap(), nullptr);
 }
 
 TEST_F(ControlsTest, CheckBoxTogglesOnClickAndReportsChanges) {
