@@ -12,6 +12,15 @@
 #include "widgets/ListCtrl.h"
 #include "widgets/MenuCtrl.h"
 
+// The controls' classes live in the loaded module, which keeps their type information to itself:
+// the sanitizer's dynamic type check (vptr) cannot see it from here, so the functions that reach
+// the controls are left out of that one check.
+#if defined(__GNUC__)
+#define KH_REACHES_MODULE_CONTROLS __attribute__((no_sanitize("vptr")))
+#else
+#define KH_REACHES_MODULE_CONTROLS
+#endif
+
 namespace sandbox {
 
 namespace {
@@ -28,7 +37,7 @@ std::string Keyword(IResObject* node) {
   return keyword;
 }
 
-ListCtrl* FindMemberList(XDesktop* desktop, std::string* why) {
+KH_REACHES_MODULE_CONTROLS ListCtrl* FindMemberList(XDesktop* desktop, std::string* why) {
   XWindow* window = desktop ? desktop->FindWindowByID(kMemberListId) : nullptr;
   if (!window) {
     *why = "there is no member list (control 10205)";
@@ -46,7 +55,7 @@ ListCtrl* FindMemberList(XDesktop* desktop, std::string* why) {
 }
 
 // Scrolls with the mouse wheel over the list until the row is in view.
-bool ScrollIntoView(XDesktop* desktop, ListCtrl* list, int row) {
+KH_REACHES_MODULE_CONTROLS bool ScrollIntoView(XDesktop* desktop, ListCtrl* list, int row) {
   const RECT& r = list->GetWindowRect();
   const POINT over{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   for (int i = 0; i < kMaxWheelNotches; ++i) {
@@ -59,7 +68,8 @@ bool ScrollIntoView(XDesktop* desktop, ListCtrl* list, int row) {
   return false;
 }
 
-std::optional<POINT> RowPoint(XDesktop* desktop, ListCtrl* list, int row, std::string* why) {
+KH_REACHES_MODULE_CONTROLS std::optional<POINT> RowPoint(XDesktop* desktop, ListCtrl* list, int row,
+                                                         std::string* why) {
   const int count = list->GetItemCount();
   if (row < 0 || row >= count) {
     *why = "the member list has " + std::to_string(count) + " rows; there is no row " +
@@ -102,14 +112,16 @@ XWindow* FindMenuWithItem(XWindow* window, int itemId, int* index) {
 
 }  // namespace
 
-std::optional<POINT> MemberRowPoint(XDesktop* desktop, int row, std::string* why) {
+KH_REACHES_MODULE_CONTROLS std::optional<POINT> MemberRowPoint(XDesktop* desktop, int row,
+                                                               std::string* why) {
   ListCtrl* list = FindMemberList(desktop, why);
   if (!list) return std::nullopt;
   return RowPoint(desktop, list, row, why);
 }
 
-std::optional<POINT> MemberRowPointByName(XDesktop* desktop, const std::string& gbkName,
-                                          std::string* why) {
+KH_REACHES_MODULE_CONTROLS std::optional<POINT> MemberRowPointByName(XDesktop* desktop,
+                                                                     const std::string& gbkName,
+                                                                     std::string* why) {
   ListCtrl* list = FindMemberList(desktop, why);
   if (!list) return std::nullopt;
   for (int row = 0; row < list->GetItemCount(); ++row) {
@@ -120,7 +132,8 @@ std::optional<POINT> MemberRowPointByName(XDesktop* desktop, const std::string& 
   return std::nullopt;
 }
 
-std::optional<POINT> MenuItemPoint(XDesktop* desktop, int itemId, std::string* why) {
+KH_REACHES_MODULE_CONTROLS std::optional<POINT> MenuItemPoint(XDesktop* desktop, int itemId,
+                                                              std::string* why) {
   int index = -1;
   XWindow* window = desktop ? FindMenuWithItem(desktop, itemId, &index) : nullptr;
   if (!window) {

@@ -4,11 +4,25 @@
 #include <unistd.h>
 
 #include <climits>
+#include <set>
 
 namespace sandbox {
 
+namespace {
+
+std::set<std::string>& PinnedPaths() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+}  // namespace
+
 bool ModuleLibrary::Load(const std::string& path, std::string* error) {
   Unload();
+  if (PinnedPaths().count(path)) {
+    if (error) *error = "the module " + path + " failed to start earlier in this process";
+    return false;
+  }
   // Local binding: the module's symbols stay its own, as a plug-in's should.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -26,6 +40,13 @@ bool ModuleLibrary::Load(const std::string& path, std::string* error) {
   m_entry = reinterpret_cast<GetKinhallInstanceFn>(symbol);
   m_path = path;
   return true;
+}
+
+void ModuleLibrary::Pin() {
+  if (!m_handle) return;
+  PinnedPaths().insert(m_path);
+  m_handle = nullptr;  // never closed
+  m_entry = nullptr;
 }
 
 void ModuleLibrary::Unload() {

@@ -67,14 +67,6 @@ TEST(ScenarioRun, FailedActionEndsTheRun) {
       << result.failures[0];
 }
 
-TEST(ScenarioRun, StartWithoutTheScriptLoaderFailsWithTheModulesLogLine) {
-  const sandbox::RunResult result = RunText("without scripts\nstart\n");
-  ASSERT_TRUE(result.stopped);
-  ASSERT_EQ(result.failures.size(), 1u);
-  EXPECT_TRUE(Contains(result.failures[0], "getKinhallInstance answered 0")) << result.failures[0];
-  EXPECT_TRUE(Contains(result.failures[0], "[Kinhall] Open Script error")) << result.failures[0];
-}
-
 TEST(ScenarioRun, CharacterDataReachesThePlayersClanPartAndHeadTitle) {
   const sandbox::RunResult result = RunText(
       "as leader\n"

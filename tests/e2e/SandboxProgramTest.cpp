@@ -1,0 +1,98 @@
+// kinhall-sandbox as a person runs it: its exit status, its console summary and its output folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+// The program beside the module library it loads.
+std::string ProgramPath() {
+  return (fs::path(KINHALL_MODULE_PATH).parent_path() / "kinhall-sandbox").string();
+}
+
+ProgramRun RunProgram(const std::string& arguments) {
+  ProgramRun run;
+  const std::string command = "'" + ProgramPath() + "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return run;
+  }
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+class SandboxProgram : public ::testing::Test {
+ protected:
+  SandboxProgram() : m_folder(fs::path(testing::TempDir()) / ("kinhall-program-" + TestName())) {
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+  }
+  ~SandboxProgram() override { fs::remove_all(m_folder); }
+
+  static std::string TestName() {
+    return testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
+  std::string Scenario(const std::string& text) {
+    const fs::path path = m_folder / "case.scn";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  std::string Out() const { return (m_folder / "out").string(); }
+
+  fs::path m_folder;
+};
+
+TEST_F(SandboxProgram, ExitStatusAndReportFollowTheRun) {
+  struct Case {
+    const char* scenario;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"start\npush 1047\nexpect title \"凌云阁\"\n", 0, "result: every scenario passed"},
+      {"start\npush 1047\nexpect title \"听雨楼\"\n", 1, "line 3: expect title \"听雨楼\""},
+      // The module refuses to start without its scripts; the library stays loaded, so the
+      // half-started module it keeps is not orphaned.
+      {"without scripts\nstart\ntoggle\n", 1, "[Kinhall] Open Script error"},
+      {"start\nfly away\n", 2, "case.scn:2: unknown step \"fly\""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram("--out '" + Out() + "' '" + Scenario(c.scenario) + "'");
+    EXPECT_EQ(run.status, c.status) << c.scenario << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.scenario << run.output;
+  }
+}
+
+TEST_F(SandboxProgram, WithoutArgumentsRunsTheTourWithAPictureOfEveryStep) {
+  const ProgramRun run = RunProgram("--out '" + Out() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  int pictures = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Out())) {
+    pictures += entry.path().extension() == ".png";
+  }
+  EXPECT_GT(pictures, 10);
+  EXPECT_TRUE(fs::exists(fs::path(Out()) / "transcript.txt"));
+  const std::string summary =
+      "pictures written: " + std::to_string(pictures) + " in " + fs::path(Out()).string();
+  EXPECT_NE(run.output.find(summary), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("step 1 of "), std::string::npos) << "progress on the console";
+}
+
+}  // namespace
