@@ -10,6 +10,7 @@
 #include "host/trellis/XWindow.h"
 #include "sandbox/GbkCodec.h"
 #include "sandbox/scenario/ControlGeometry.h"
+#include "sandbox/scenario/RunnerText.h"
 #include "sandbox/scenario/SandboxSession.h"
 #include "sandbox/scenario/ScenarioNames.h"
 #include "sandbox/server/ServerMessages.h"
@@ -17,32 +18,6 @@
 namespace sandbox {
 
 namespace {
-
-std::string Utf8(const std::string& gbk) { return GbkToUtf8ForDisplay(gbk); }
-
-std::string PathText(const std::vector<int>& path) {
-  std::string text;
-  for (int id : path) text += (text.empty() ? "" : "/") + std::to_string(id);
-  return text;
-}
-
-std::string FrameText(const Frame& frame) {
-  const std::vector<uint8_t> payload = frame.Payload();
-  std::string text = std::to_string(frame.MessageClass()) + "/" +
-                     std::to_string(frame.MessageId()) + " (" + std::to_string(payload.size()) +
-                     " bytes";
-  if (!payload.empty()) text += ": " + HexBytes(payload.data(), payload.size(), 16);
-  return text + ")";
-}
-
-bool PayloadMatches(const std::vector<uint8_t>& payload, const Step& step) {
-  if (!step.hasBytes) return true;
-  if (step.prefixOnly) {
-    return payload.size() >= step.bytes.size() &&
-           std::equal(step.bytes.begin(), step.bytes.end(), payload.begin());
-  }
-  return payload == step.bytes;
-}
 
 POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
@@ -472,177 +447,6 @@ ScenarioRunner::Outcome ScenarioRunner::Screenshot(const std::string& name) {
   m_session.Record().Add("picture " + path);
   Say("  picture written: " + path);
   return {};
-}
-
-// ---- checks -------------------------------------------------------------------------------------
-
-ScenarioRunner::Outcome ScenarioRunner::Check(const Step& step) {
-  switch (step.kind) {
-    case StepKind::kExpectSent:
-      return ExpectSent(step);
-    case StepKind::kExpectNotSent:
-      return ExpectNotSent(step);
-    case StepKind::kExpectReceived:
-      return ExpectReceived(step);
-    case StepKind::kExpectWindow:
-      return ExpectWindow(step);
-    case StepKind::kExpectText:
-      return ExpectText(step);
-    case StepKind::kExpectLog:
-      return ExpectLog(step, true);
-    case StepKind::kExpectNoLog:
-      return ExpectLog(step, false);
-    case StepKind::kExpectNotice:
-      return ExpectNotice(step, true);
-    case StepKind::kExpectNoNotice:
-      return ExpectNotice(step, false);
-    case StepKind::kExpectBox:
-      return ExpectBox(step, true);
-    case StepKind::kExpectNoBox:
-      return ExpectBox(step, false);
-    case StepKind::kExpectMember:
-      return ExpectMember(step);
-    case StepKind::kExpectTitle:
-      return ExpectTitle(step);
-    default:
-      return Failed(std::string("not an expectation: ") + StepKindName(step.kind));
-  }
-}
-
-std::string ScenarioRunner::DescribeSentSince(size_t from) const {
-  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
-  if (from >= frames.size()) return "nothing was sent";
-  std::string text = "sent: ";
-  for (size_t i = from; i < frames.size(); ++i) {
-    if (i > from) text += ", ";
-    text += FrameText(frames[i]);
-  }
-  return text;
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectSent(const Step& step) {
-  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
-  for (size_t i = m_sentFrom; i < frames.size(); ++i) {
-    if (frames[i].MessageClass() == step.messageClass && frames[i].MessageId() == step.number &&
-        PayloadMatches(frames[i].Payload(), step)) {
-      m_sentFrom = i + 1;
-      return {};
-    }
-  }
-  return Failed("no such message; " + DescribeSentSince(m_sentFrom));
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectNotSent(const Step& step) {
-  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
-  for (size_t i = m_sentFrom; i < frames.size(); ++i) {
-    if (frames[i].MessageClass() == step.messageClass && frames[i].MessageId() == step.number) {
-      return Failed("it was sent: " + FrameText(frames[i]));
-    }
-  }
-  return {};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectReceived(const Step& step) {
-  const std::vector<Block>& blocks = m_session.Delivered();
-  std::string seen;
-  for (size_t i = m_receivedFrom; i < blocks.size(); ++i) {
-    const Block& b = blocks[i];
-    if (b.size() < 4) continue;
-    const int id = b[0] | (b[1] << 8);
-    const int code = b[2] | (b[3] << 8);
-    if (id == step.number && (step.code < 0 || code == step.code)) {
-      m_receivedFrom = i + 1;
-      return {};
-    }
-    seen += (seen.empty() ? "" : ", ") + std::to_string(id) + " code " + std::to_string(code);
-  }
-  return Failed("no such answer; received: " + (seen.empty() ? std::string("nothing") : seen));
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectWindow(const Step& step) {
-  XWindow* window = Resolve(step.path);
-  if (!window) return Failed("there is no window " + PathText(step.path));
-  const bool wanted = step.word == "visible";
-  if (window->IsShown() == wanted) return {};
-  std::string why = "it is " + std::string(window->IsShown() ? "visible" : "hidden");
-  if (!window->IsShown() && window->IsVisible()) why += " (one of its parents is hidden)";
-  return Failed(why);
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectText(const Step& step) {
-  XWindow* window = Resolve(step.path);
-  if (!window) return Failed("there is no control " + PathText(step.path));
-  const std::string text = window->GetWindowTextA();
-  if (text == step.text) return {};
-  return Failed("its text is \"" + Utf8(text) + "\"");
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectLog(const Step& step, bool present) {
-  const std::vector<LogLine>& lines = m_session.Host().Log().Lines();
-  for (size_t i = m_logFrom; i < lines.size(); ++i) {
-    if (lines[i].text.find(step.text) == std::string::npos) continue;
-    if (!present) return Failed("it was logged: \"" + Utf8(lines[i].text) + "\"");
-    m_logFrom = i + 1;
-    return {};
-  }
-  if (!present) return {};
-  std::string seen;
-  for (size_t i = m_logFrom; i < lines.size(); ++i) seen += "\n    \"" + Utf8(lines[i].text) + "\"";
-  return Failed("no such log line; logged:" + (seen.empty() ? std::string(" nothing") : seen));
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectNotice(const Step& step, bool present) {
-  const std::vector<Notice> notices = m_session.Host().Events().Notices();
-  for (size_t i = m_noticeFrom; i < notices.size(); ++i) {
-    if (step.hasText && notices[i].text.find(step.text) == std::string::npos) continue;
-    if (!present) return Failed("a notice was shown: \"" + Utf8(notices[i].text) + "\"");
-    m_noticeFrom = i + 1;
-    return {};
-  }
-  if (!present) return {};
-  std::string seen;
-  for (size_t i = m_noticeFrom; i < notices.size(); ++i) {
-    seen += (seen.empty() ? "\"" : ", \"") + Utf8(notices[i].text) + "\"";
-  }
-  return Failed("no such notice; shown: " + (seen.empty() ? std::string("none") : seen));
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectBox(const Step& step, bool present) {
-  std::string open;
-  for (const MessageBox& box : m_session.Host().Ui().Boxes()) {
-    if (!box.open) continue;
-    const bool matches = !step.hasText || box.text.find(step.text) != std::string::npos;
-    if (matches && present) return {};
-    if (matches && !present) return Failed("a box is open: \"" + Utf8(box.text) + "\"");
-    open += (open.empty() ? "\"" : ", \"") + Utf8(box.text) + "\"";
-  }
-  if (!present) return {};
-  return Failed("no such box is open; open: " + (open.empty() ? std::string("none") : open));
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectMember(const Step& step) {
-  IKinhall* module = m_session.Module();
-  if (!module) return Failed("the module is not started");
-  const char* name = module->GetMemberName(static_cast<uint32_t>(step.number));
-  if (!step.hasText) {
-    if (!name) return {};
-    return Failed("the module knows member " + std::to_string(step.number) + " as \"" + Utf8(name) +
-                  "\"");
-  }
-  if (!name) return Failed("the module knows no member " + std::to_string(step.number));
-  if (step.text == name) return {};
-  return Failed("the module's name for member " + std::to_string(step.number) + " is \"" +
-                Utf8(name) + "\"");
-}
-
-ScenarioRunner::Outcome ScenarioRunner::ExpectTitle(const Step& step) {
-  const TitleElement& title = m_session.Host().Player().Title();
-  const std::string clan = title.Text(kTitleTextClanName);
-  const std::string cities = title.Text(kTitleTextCities);
-  if (clan.find(step.text) != std::string::npos || cities.find(step.text) != std::string::npos) {
-    return {};
-  }
-  return Failed("the head title reads \"" + Utf8(clan) + "\" / \"" + Utf8(cities) + "\"");
 }
 
 }  // namespace sandbox
