@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "SrcClient/Kinhall/ClanData.h"
 #include "SrcClient/Kinhall/ClanPageBase.h"
 #include "SrcClient/Kinhall/MemberPage.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"
+#include "widgets/ListCtrl.h"
 #include "widgets/TabButton.h"
 
 namespace paneltest {
@@ -87,6 +89,34 @@ TEST_F(PanelOpening, TheClanGoingAwayClosesTheOpenPanel) {
   Deliver(1051, 0, {});
   EXPECT_FALSE(Panel().IsVisible());
   EXPECT_EQ(VisiblePage(), nullptr);
+}
+
+TEST_F(PanelOpening, OpeningTwiceWhileWaitingStillStopsWaitingOnTheFirstAnswer) {
+  Toggle();
+  Panel().Open();
+  Deliver(1033, 0, MemberListPayload(2 | 4, kClan, 3, "Clan", kPlayer));
+  ASSERT_TRUE(Panel().IsVisible());
+  Toggle();
+  // Registered once, the panel stopped waiting when the list came: the next one leaves it shut.
+  Deliver(1033, 0, MemberListPayload(2 | 4, kClan, 3, "Clan", kPlayer));
+  EXPECT_FALSE(Panel().IsVisible());
+}
+
+TEST_F(PanelOpening, NotificationsWithoutDataShowThePanelAndThePagesAndChangeNothing) {
+  LoadClan(kClan, kPlayer);
+  Toggle();
+  Panel().Close();
+  ClanRecord empty;
+  Panel().OnNotify(1033, nullptr, 0);
+  EXPECT_TRUE(Panel().IsVisible());
+  EXPECT_EQ(std::string(Panel().GetWindowTextA()), "Clan");
+  MemberPage* members = Control<MemberPage>(10200);
+  members->OnNotify(1033, &empty, 0);  // a record without a list
+  EXPECT_TRUE(members->IsVisible());
+  EXPECT_EQ(MemberList().GetItemCount(), 2);
+  ClanPageBase* clan = Control<ClanPageBase>(10100);
+  clan->OnNotify(1035, nullptr, 0);
+  EXPECT_TRUE(clan->IsVisible());
 }
 
 using PanelTabs = PanelTest;

@@ -234,12 +234,26 @@ TEST_F(MemberActionsTest, DismissingAsksWithTheDismissalTextAndSendsPositionZero
   EXPECT_EQ(Sent(1087), (Payloads{Appointment(kTarget, 0)}));
 }
 
-TEST_F(MemberActionsTest, APositionWithoutARuleIsDroppedWithoutAWord) {
+TEST_F(MemberActionsTest, AnAppointmentWithoutARuleIsDroppedWithoutAWord) {
+  for (bool withoutGameData : {false, true}) {
+    SCOPED_TRACE(withoutGameData);
+    Open(kPlayer);
+    host.Data().RemovePositionRule(kClanKey, 3);
+    if (withoutGameData) host.TakeAway(sandbox::HostService::kGameData);
+    ChooseForTarget(withoutGameData ? 12004 : 12005);
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_TRUE(Notices().empty());
+    host.GiveBack(sandbox::HostService::kGameData);
+    Toggle();
+  }
+}
+
+TEST_F(MemberActionsTest, ARebuildPutsTheMenuAway) {
   Open(kPlayer);
-  host.Data().RemovePositionRule(kClanKey, 3);
-  ChooseForTarget(12005);
-  EXPECT_TRUE(Questions().empty());
-  EXPECT_TRUE(Notices().empty());
+  RightClickTarget();
+  ASSERT_TRUE(MemberMenu().IsVisible());
+  RefreshList();
+  EXPECT_FALSE(MemberMenu().IsVisible());
 }
 
 // A question of some other window of the game.

@@ -55,6 +55,7 @@ TEST_F(MemberListTest, ThePlayerComesFirstAndHighlightedThenTheOthersInListOrder
   other.profession = 2;
   Member offline{20002, Gbk("李四")};
   offline.online = 0;
+  offline.position = 30;  // no such position: no title
   Member player{kPlayer, Gbk("测试玩家")};
   Open({other, offline, player, {20003, "Third"}}, kPlayer);
 
@@ -69,6 +70,7 @@ TEST_F(MemberListTest, ThePlayerComesFirstAndHighlightedThenTheOthersInListOrder
   }
   EXPECT_EQ(Cell(0, 3), Gbk("族长"));
   EXPECT_EQ(Cell(2, 6), Gbk("不在线"));
+  EXPECT_EQ(Cell(2, 3), "");
   EXPECT_EQ(MemberList().GetItemData(1, 6), 1);
   EXPECT_EQ(MemberList().GetItemData(2, 6), 0);
   EXPECT_EQ(CountText(), "3/4");
