@@ -1,6 +1,6 @@
 // kinhall-sandbox: the game client without the game. Loads the clan module from its shared
 // library, gives it the sandbox host and the simulated clan server, and runs scenario files;
-// without arguments it runs the bundled tour and writes a picture of every step.
+// without arguments it runs the bundled tour and writes a picture after every action.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,12 +17,12 @@ namespace {
 const char kUsage[] =
     "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
     "  Runs each scenario against the module; without scenarios runs the tour\n"
-    "  (<data>/Scenarios/tour.scn) with a picture after every step.\n"
+    "  (<data>/Scenarios/tour.scn) with a picture after every action.\n"
     "options:\n"
     "  --module PATH   the module library (default: Kinhall.so beside this program)\n"
     "  --data DIR      the data root with Data/Scp and Scenarios (default: the project's data/)\n"
     "  --out DIR       where pictures and transcript.txt go (default: sandbox-out)\n"
-    "  --every-step    a picture after every step, not only on \"screenshot\"\n"
+    "  --every-step    a picture after every action step, not only on \"screenshot\"\n"
     "  --log           show the module's log lines as they come\n"
     "  --help          this text\n"
     "Exit status: 0 when every scenario passed, 1 when a step or expectation failed, 2 for\n"

@@ -113,7 +113,7 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
       Say("  FAILED: " + outcome.message + " (the run stops here)");
       break;
     }
-    if (m_options.pictureEveryStep && !looks && step.kind != StepKind::kAutoTick) {
+    if (m_options.pictureEveryStep && (Acts(step.kind) || step.kind == StepKind::kTick)) {
       Screenshot(PictureNameFor(step));
     }
   }

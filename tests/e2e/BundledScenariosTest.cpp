@@ -35,7 +35,8 @@ TEST_P(BundledScenario, Passes) {
   EXPECT_FALSE(result.transcriptPath.empty());
 }
 
-// Scenario files of data/Scenarios. Each needs the windows it drives.
+// Scenario files of data/Scenarios. Each needs the windows it drives: union-not-leader.scn joins
+// the list once the union dialog (CreateUnionWnd) is built.
 INSTANTIATE_TEST_SUITE_P(DataScenarios, BundledScenario,
                          ::testing::Values("tour.scn", "expel.scn", "expel-not-allowed.scn",
                                            "expel-beyond-chart.scn", "big-clan.scn",
