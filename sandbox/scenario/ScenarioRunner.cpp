@@ -106,15 +106,16 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
     }
     m_session.SyncRecord();
     m_session.Screen().NextFrame();
+    if (outcome.ok && m_options.pictureEveryStep &&
+        (Acts(step.kind) || step.kind == StepKind::kTick)) {
+      outcome = Screenshot(PictureNameFor(step));
+    }
     if (!outcome.ok) {
       result.failures.push_back(where + ": " + outcome.message);
       result.stopped = true;
       m_session.Record().Add("STOPPED: " + outcome.message);
       Say("  FAILED: " + outcome.message + " (the run stops here)");
       break;
-    }
-    if (m_options.pictureEveryStep && (Acts(step.kind) || step.kind == StepKind::kTick)) {
-      Screenshot(PictureNameFor(step));
     }
   }
 

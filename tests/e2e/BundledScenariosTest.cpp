@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,8 +14,8 @@ namespace {
 class BundledScenario : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BundledScenario, Passes) {
-  const std::string outDir = testing::TempDir() + "kinhall-e2e-" + GetParam();
-  std::filesystem::remove_all(outDir);
+  const e2e::ScratchFolder folder(GetParam());
+  const std::string outDir = folder / "out";
   const bool tour = std::string(GetParam()) == "tour.scn";  // as kinhall-sandbox runs it
   const sandbox::RunResult result = e2e::RunFile(e2e::ScenarioPath(GetParam()), outDir, tour);
   EXPECT_TRUE(result.ok()) << e2e::Failures(result);

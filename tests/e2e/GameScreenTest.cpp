@@ -24,11 +24,11 @@ struct AnswerRecorder final : IMessageBoxCallback {
 
 class GameScreenTest : public ::testing::Test {
  protected:
-  GameScreenTest() : session(e2e::ModuleSession()) {}
+  GameScreenTest() : m_folder("game-screen"), session(e2e::ModuleSession()) {}
 
   // The picture as the toolkit reads it back; freed by the test's loader use.
   IBitmap* Picture(const std::string& name) {
-    const std::string path = testing::TempDir() + "game-screen-" + name + ".png";
+    const std::string path = m_folder / (name + ".png");
     EXPECT_TRUE(session.Screen().SavePicture(path));
     IBitmap* bitmap = CImageLoader::GetInstance()->LoadImageA(path.c_str());
     EXPECT_NE(bitmap, nullptr) << path;
@@ -62,6 +62,7 @@ class GameScreenTest : public ::testing::Test {
     session.SyncRecord();
   }
 
+  e2e::ScratchFolder m_folder;
   sandbox::SandboxSession session;
   std::vector<IBitmap*> loaded;
 };

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/e2e/SandboxRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,24 +41,20 @@ ProgramRun RunProgram(const std::string& arguments) {
 
 class SandboxProgram : public ::testing::Test {
  protected:
-  SandboxProgram() : m_folder(fs::path(testing::TempDir()) / ("kinhall-program-" + TestName())) {
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  ~SandboxProgram() override { fs::remove_all(m_folder); }
+  SandboxProgram() : m_folder("program-" + TestName()) {}
 
   static std::string TestName() {
     return testing::UnitTest::GetInstance()->current_test_info()->name();
   }
 
   std::string Scenario(const std::string& text) {
-    const fs::path path = m_folder / "case.scn";
+    const std::string path = m_folder / "case.scn";
     std::ofstream(path) << text;
-    return path.string();
+    return path;
   }
-  std::string Out() const { return (m_folder / "out").string(); }
+  std::string Out() const { return m_folder / "out"; }
 
-  fs::path m_folder;
+  e2e::ScratchFolder m_folder;
 };
 
 TEST_F(SandboxProgram, ExitStatusAndReportFollowTheRun) {

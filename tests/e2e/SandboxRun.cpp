@@ -1,6 +1,9 @@
 #include "tests/e2e/SandboxRun.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace e2e {
 
@@ -39,6 +42,18 @@ std::string Failures(const sandbox::RunResult& result) {
   std::string text;
   for (const std::string& failure : result.failures) text += failure + "\n";
   return text;
+}
+
+ScratchFolder::ScratchFolder(const std::string& name)
+    : m_path(testing::TempDir() + "kinhall-e2e-" + std::to_string(getpid()) + "-" + name) {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
+  std::filesystem::create_directories(m_path, ignored);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
 }
 
 }  // namespace e2e

@@ -23,4 +23,19 @@ sandbox::RunResult RunFile(const std::string& path, const std::string& outDir = 
 // The failures of a run, one a line, for test messages.
 std::string Failures(const sandbox::RunResult& result);
 
+// A folder of its own for one test in one process (other builds may run the same test at the
+// same time), made empty at construction and removed with everything in it at destruction.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name);
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder();
+  const std::string& Path() const { return m_path; }
+  std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+ private:
+  std::string m_path;
+};
+
 }  // namespace e2e
