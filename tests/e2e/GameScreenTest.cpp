@@ -22,6 +22,14 @@ struct AnswerRecorder final : IMessageBoxCallback {
   std::vector<int> answers;
 };
 
+struct QuietPicker final : IPicker {
+  int GetKind() override { return kPickerKindInvite; }
+  void OnPick(uint32_t, uint32_t) override {}
+  void Cancel() override {}
+  void Release() override { released = true; }
+  bool released = false;
+};
+
 class GameScreenTest : public ::testing::Test {
  protected:
   GameScreenTest() : m_folder("game-screen"), session(e2e::ModuleSession()) {}
@@ -116,6 +124,33 @@ TEST_F(GameScreenTest, MessageBoxIsDrawnAndItsButtonsAnswerIt) {
   IBitmap* after = Picture("box-gone");
   ASSERT_NE(after, nullptr);
   EXPECT_NE(after->GetPixel(no.right - 4, no.bottom - 4), button);
+}
+
+TEST_F(GameScreenTest, PickModeDrawsThePickersCursorWhereThePointerIs) {
+  XDesktop* desktop = session.Desktop();
+  const POINT at{700, 300};
+  desktop->FeedMouseMove(at);
+  std::vector<unsigned char> red(16 * 16 * 4, 0);
+  for (size_t i = 0; i < red.size(); i += 4) {
+    red[i] = 255;
+    red[i + 3] = 255;
+  }
+  IBitmap* cursor = CImageLoader::GetInstance()->CreateImage(16, 16, red.data());
+  ASSERT_NE(cursor, nullptr);
+  QuietPicker picker;
+  ASSERT_TRUE(session.Host().Ui().BeginPick(cursor, &picker));
+
+  IBitmap* picking = Picture("picking");
+  ASSERT_NE(picking, nullptr);
+  EXPECT_EQ(picking->GetPixel(at.x + 8, at.y + 8), WPixel(255, 0, 0));
+
+  session.Host().Ui().EndPick();
+  EXPECT_TRUE(picker.released);
+  IBitmap* after = Picture("picked");
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after->GetPixel(at.x + 8, at.y + 8), WPixel(255, 0, 0));
+  EXPECT_EQ(after->GetPixel(at.x + 1, at.y + 3), WPixel(255, 255, 255)) << "the pointer again";
+  CImageLoader::GetInstance()->FreeImage(cursor);
 }
 
 }  // namespace
