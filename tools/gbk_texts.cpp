@@ -3,9 +3,9 @@
 //   gbk-texts <list.txt> <GbkTexts.h> <GbkTextsTable.h>
 //
 // A list line is "kName<blanks>text" ('#' starts a comment line). The text runs to the end of the
-// line; \n, \r, \t, \\ and \" are escapes. GbkTexts.h holds one constant per line, with the
-// readable text beside it; GbkTextsTable.h pairs every constant with its UTF-8 text, for the test
-// that checks the conversion.
+// line; \n, \r, \t, \\, \" and \s (a blank, for texts that start with blanks) are escapes.
+// GbkTexts.h holds one constant per line, with the readable text beside it; GbkTextsTable.h pairs
+// every constant with its UTF-8 text, for the test that checks the conversion.
 #include <iconv.h>
 
 #include <cstdio>
@@ -41,6 +41,9 @@ bool Unescape(const std::string& in, std::string* out) {
         break;
       case 't':
         out->push_back('\t');
+        break;
+      case 's':
+        out->push_back(' ');
         break;
       case '\\':
         out->push_back('\\');

@@ -260,11 +260,7 @@ void MemberPage::AskTransferAgain() {
   Ask(kMsgTransfer, question, 0);
 }
 
-void MemberPage::OnQuit() {
-  char question[kLongQuestionSize];
-  FormatBounded(question, sizeof question, "%s%s", kQuestionIndent, gbk::kAskQuit);
-  Ask(kMsgQuit, question, 0);
-}
+void MemberPage::OnQuit() { Ask(kMsgQuit, gbk::kAskQuit, 0); }
 
 void MemberPage::AskTakeAway() {
   Kinhall* module = Kinhall::Current();
@@ -278,9 +274,7 @@ void MemberPage::AskTakeAway() {
   const ClanMember* player = controller->FindMember(playerId);
   if (!rule || !player) return;
   char question[kLongQuestionSize];
-  FormatBounded(question, sizeof question, "%s", kQuestionIndent);
-  const size_t indent = std::strlen(question);
-  FormatBounded(question + indent, sizeof question - indent, gbk::kAskTakeAway,
+  FormatBounded(question, sizeof question, gbk::kAskTakeAway,
                 TakeAwayActivity(player->activity, rule->takeAwayPercent));
   Ask(kAskTakeAway, question, 0);
 }

@@ -82,9 +82,6 @@ constexpr int kPositionNone = 0;  // appointing it dismisses
 constexpr int kUiWhisper = 70;
 constexpr int kBoxKindMessage = 10;
 
-// The four blanks that open the quit questions (the text table cannot start a text with blanks).
-constexpr char kQuestionIndent[] = "    ";
-
 constexpr size_t kCountSize = 64;
 constexpr size_t kQuestionSize = 128;      // appointment questions
 constexpr size_t kLongQuestionSize = 512;  // the other questions
