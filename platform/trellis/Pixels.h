@@ -120,25 +120,20 @@ inline void BlendCoverageRow(uint16_t* row, const uint8_t* coverage, int count, 
   }
 }
 
-// Fills count pixels with one colour, eight bytes at a time.
+// Fills count pixels with one colour, eight bytes at a time (memcpy keeps the wide stores free of
+// aliasing questions; compilers turn it into plain 64-bit stores).
 inline void FillPixels(uint16_t* dst, int count, uint16_t color) {
-  while (count > 0 && (reinterpret_cast<uintptr_t>(dst) & 7) != 0) {
-    *dst++ = color;
-    --count;
-  }
+  if (count <= 0) return;
   const uint64_t quad = color * 0x0001000100010001ull;
-  uint64_t* wide = reinterpret_cast<uint64_t*>(dst);
-  int quads = count >> 2;
-  for (; quads >= 4; quads -= 4) {
-    wide[0] = quad;
-    wide[1] = quad;
-    wide[2] = quad;
-    wide[3] = quad;
-    wide += 4;
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    std::memcpy(dst + i, &quad, 8);
+    std::memcpy(dst + i + 4, &quad, 8);
+    std::memcpy(dst + i + 8, &quad, 8);
+    std::memcpy(dst + i + 12, &quad, 8);
   }
-  while (quads-- > 0) *wide++ = quad;
-  dst = reinterpret_cast<uint16_t*>(wide);
-  for (int i = 0; i < (count & 3); ++i) dst[i] = color;
+  for (; i + 4 <= count; i += 4) std::memcpy(dst + i, &quad, 8);
+  for (; i < count; ++i) dst[i] = color;
 }
 
 }  // namespace trellis

@@ -1,6 +1,7 @@
 // GetTickCount with its test seam, and Bedrock's system log.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/Bedrock.h"
@@ -20,6 +21,16 @@ TEST(TickCount, TheSeamFixesTheClockUntilReleased) {
   const DWORD first = GetTickCount();
   const DWORD second = GetTickCount();
   EXPECT_LE(first, second);  // the real clock never runs backwards (no wrap within a test run)
+
+  // Like the real counter it counts from the machine's start, not from the program's.
+  double uptimeSeconds = 0;
+  FILE* uptime = std::fopen("/proc/uptime", "r");
+  ASSERT_NE(uptime, nullptr);
+  ASSERT_EQ(std::fscanf(uptime, "%lf", &uptimeSeconds), 1);
+  std::fclose(uptime);
+  const DWORD expected = static_cast<DWORD>(static_cast<unsigned long long>(uptimeSeconds * 1000));
+  const DWORD ticks = GetTickCount();
+  EXPECT_LT(static_cast<DWORD>(ticks - expected), 2000u) << ticks << " against " << expected;
 }
 
 TEST(SysLog, KeepsEverySavedTextInOrder) {

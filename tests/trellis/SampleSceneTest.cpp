@@ -56,7 +56,8 @@ TEST_F(SampleSceneTest, RendersAReadableWindow) {
 
   Desktop()->SetDesktopColor(WPixel(60, 70, 60));
   Desktop()->FeedMouseMove(POINT{240, 305});  // hover the button
-  const char* path = "trellis_sample_scene.png";
+  const std::string picture = ::testing::TempDir() + "trellis_sample_scene.png";
+  const char* path = picture.c_str();
   std::remove(path);
   ASSERT_TRUE(Desktop()->SavePng(path));
   FILE* file = std::fopen(path, "rb");
