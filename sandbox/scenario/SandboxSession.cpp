@@ -1,7 +1,5 @@
 #include "sandbox/scenario/SandboxSession.h"
 
-#include <cstring>
-
 #include "host/IResObject.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XDesktop.h"
@@ -31,7 +29,6 @@ SandboxSession::SandboxSession(SessionOptions options)
   m_screen = std::make_unique<GameScreen>(m_host, m_desktop);
   LoadClanIcons();
   WireServer();
-  m_playerKey = ActorKey{m_host.Player().GetId(), SandboxHost::kPlayerKeyB};
   ActAs(Role::kLeader);
 }
 
@@ -95,8 +92,9 @@ void SandboxSession::FollowIdentity(const Identity& identity) {
   player.SetId(identity.playerId);
   player.SetName(identity.name);
   player.SetClanId(identity.clanId);
-  m_playerKey = ClanServer::ActorKeyOf(identity.playerId);
-  m_host.Actors().Register(m_playerKey.a, m_playerKey.b, &player);
+  // The server names a player's character by (player id, 0); the scene must find it so.
+  const ActorKey key = ClanServer::ActorKeyOf(identity.playerId);
+  m_host.Actors().Register(key.a, key.b, &player);
   m_record.Add("host: the player is now " + std::to_string(identity.playerId) + ", clan " +
                std::to_string(identity.clanId));
 }

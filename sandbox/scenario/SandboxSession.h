@@ -103,7 +103,6 @@ class SandboxSession {
   size_t m_deliveredThisTick = 0;  // server blocks handed over in the current tick
   std::vector<Block> m_delivered;
   std::map<uint32_t, ActorKey> m_characters;  // players added to the scene, by id
-  ActorKey m_playerKey;
   size_t m_serverNotesSeen = 0;
   size_t m_noticesSeen = 0;
   size_t m_boxesSeen = 0;

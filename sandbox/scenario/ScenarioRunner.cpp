@@ -102,7 +102,9 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
     Outcome outcome = Perform(step);
     const bool looks = step.kind == StepKind::kScreenshot || step.kind == StepKind::kDump;
     if (outcome.ok && m_autoTick && step.kind != StepKind::kTick && !looks && !m_session.Settle()) {
+      // The module and the server kept answering each other: worth a look, not a failure.
       m_session.Record().Add("host: the network did not go quiet within 64 ticks");
+      Say("  note: the network did not go quiet within 64 ticks");
     }
     m_session.SyncRecord();
     m_session.Screen().NextFrame();
