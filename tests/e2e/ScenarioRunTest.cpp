@@ -2,6 +2,10 @@
 // failed action ends the run, and the host's timing and routing hold from the wire to the module.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "sandbox/server/ClanWorld.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/support/Gbk.h"
@@ -65,6 +69,35 @@ TEST(ScenarioRun, FailedActionEndsTheRun) {
   ASSERT_EQ(result.failures.size(), 1u);
   EXPECT_TRUE(Contains(result.failures[0], "line 2: answer yes: no message box is open"))
       << result.failures[0];
+}
+
+// The transcript names every message both ways with its id, meaning and length, in the order
+// things happened, with the module's log lines and the server's notes between them.
+TEST(ScenarioRun, TranscriptRecordsMessagesBothWaysAndTheLog) {
+  const e2e::ScratchFolder folder("transcript");
+  const sandbox::RunResult result = RunText(
+      "start\n"
+      "push raw 1035 code 0 00\n"
+      "expect member 10035 none\n"  // the module asks for its member list ...
+      "tick\n",                     // ... and gets it on the next tick
+      folder.Path());
+  ASSERT_TRUE(result.ok()) << Failures(result);
+  std::ifstream file(result.transcriptPath);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  const std::vector<std::string> expected = {
+      "server: push raw 1035 code 0 (1 bytes)",
+      "recv 1035 code 0 clan record, 1 byte: 00",
+      "log [7B0092]: 消息转换错误",
+      "send 10/1033 member list, 1 byte: 00",
+      "server: recv 10/1033 (1 bytes)",
+      "recv 1033 code 0 member list, ",
+  };
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at].compare(0, want.size(), want) != 0) ++at;
+    EXPECT_LT(at, lines.size()) << "missing, or out of order: " << want;
+  }
 }
 
 TEST(ScenarioRun, CharacterDataReachesThePlayersClanPartAndHeadTitle) {
