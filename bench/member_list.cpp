@@ -11,59 +11,28 @@
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "sandbox/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
+#include "tests/support/WireBytes.h"
 
 namespace {
-
-void PutU16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutText(std::vector<uint8_t>& b, const std::string& text, size_t size) {
-  for (size_t i = 0; i < size; ++i) b.push_back(i < text.size() ? text[i] : 0);
-}
 
 constexpr uint32_t kFirstId = 100000;
 
 // The inbound blocks of one complete list: the first starts it, the last completes it.
 std::vector<std::vector<uint8_t>> MemberListBlocks(int members) {
-  std::vector<std::vector<uint8_t>> blocks;
-  for (int first = 0; first < members || blocks.empty(); first += 255) {
-    const int count = members - first < 255 ? members - first : 255;
-    uint8_t flags = 0;
-    if (first == 0) flags |= 2;
-    if (first + count >= members) flags |= 4;
-    std::vector<uint8_t> b;
-    PutU16(b, 1033);
-    PutU16(b, 0);
-    b.push_back(flags);
-    b.push_back(static_cast<uint8_t>(count));
-    if (flags & 2) {
-      PutU16(b, 1);
-      PutText(b, "Bench", 32);
-      PutU32(b, kFirstId);
-      PutU32(b, 0);
-    }
-    for (int i = first; i < first + count; ++i) {
-      const uint32_t id = kFirstId + static_cast<uint32_t>(i);
-      PutU32(b, id);
-      PutText(b, "member" + std::to_string(i), 32);
-      PutText(b, "", 32);
-      PutU16(b, static_cast<uint16_t>(10 + i % 100));
-      b.push_back(static_cast<uint8_t>(i % 8));
-      PutU32(b, 0x1F);
-      PutU32(b, 0);
-      b.push_back(static_cast<uint8_t>(i % 3 == 0));
-      PutU32(b, static_cast<uint32_t>(i * 7));
-      b.push_back(static_cast<uint8_t>(i % 22));
-    }
-    blocks.push_back(std::move(b));
+  std::vector<testsupport::WireMember> list;
+  for (int i = 0; i < members; ++i) {
+    testsupport::WireMember m;
+    m.id = kFirstId + static_cast<uint32_t>(i);
+    m.name = "member" + std::to_string(i);
+    m.level = static_cast<int16_t>(10 + i % 100);
+    m.profession = static_cast<uint8_t>(i % 8);
+    m.rights = 0x1F;
+    m.online = static_cast<uint8_t>(i % 3 == 0);
+    m.activity = i * 7;
+    m.position = static_cast<uint8_t>(i % 22);
+    list.push_back(m);
   }
-  return blocks;
+  return testsupport::MemberListBlocks(list, 1, "Bench", kFirstId);
 }
 
 // One started module for the whole run.

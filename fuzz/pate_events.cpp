@@ -12,24 +12,9 @@
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "host/IKinhall.h"
 #include "sandbox/SandboxHost.h"
+#include "tests/support/PartStubs.h"
 
 namespace {
-
-class ClanStatePart final : public IClanStatePart {
- public:
-  int Create(IActor*) override { return 1; }
-  void Release() override {}
-  int GetPartId() override { return kPartClanState; }
-  IActor* GetOwner() override { return nullptr; }
-  int OnAttach(int, int) override { return 1; }
-  int OnRestore() override { return 1; }
-  int QueryValue6(int, int*) override { return 0; }
-  int QueryValue7(int, int*) override { return 0; }
-  int QueryValue8(int, int*) override { return 0; }
-  int OnCommand(int, int, int) override { return 0; }
-  int OnDetach(int, int) override { return 1; }
-  int OnClanState(int, int) override { return 1; }
-};
 
 void Require(bool condition) {
   if (!condition) __builtin_trap();
@@ -60,7 +45,7 @@ void CheckQueries(IKinhallPart* part, sandbox::Actor& actor) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ClanStatePart clanState;  // outlives the characters it is lent to
+  testsupport::ClanStateRecorder clanState;  // outlives the characters it is lent to
   sandbox::SandboxHost host;
   host.SetQuiet(true);
   ModuleLog::Detach();

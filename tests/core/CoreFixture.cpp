@@ -4,75 +4,51 @@
 
 #include "platform/bedrock/SysLog.h"
 #include "platform/win32/TestClock.h"
-#include "tests/support/ClanIcons.h"
 #include "tests/support/Gbk.h"
 
 namespace coretest {
 
-Bytes& Bytes::U8(uint8_t v) {
-  m_bytes.push_back(v);
-  return *this;
+namespace {
+
+// The core tests' members as the wire carries them: profession 3 and a kept field of 0xCAFE.
+testsupport::WireMember ToWire(const MemberSpec& m) {
+  testsupport::WireMember w;
+  w.id = m.id;
+  w.name = m.name;
+  w.secondText = m.secondText;
+  w.level = m.level;
+  w.profession = 3;
+  w.rights = m.rights;
+  w.kept = 0xCAFE;
+  w.online = m.online;
+  w.activity = m.activity;
+  w.position = m.position;
+  return w;
 }
 
-Bytes& Bytes::U16(uint16_t v) {
-  m_bytes.push_back(static_cast<uint8_t>(v));
-  m_bytes.push_back(static_cast<uint8_t>(v >> 8));
-  return *this;
-}
-
-Bytes& Bytes::U32(uint32_t v) {
-  for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  return *this;
-}
-
-Bytes& Bytes::Text(const std::string& text, size_t size) {
-  for (size_t i = 0; i < size; ++i) m_bytes.push_back(i < text.size() ? text[i] : 0);
-  return *this;
-}
-
-Bytes& Bytes::Raw(const std::string& bytes) {
-  m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-  return *this;
-}
-
-Bytes& Bytes::Zeros(size_t n) {
-  m_bytes.insert(m_bytes.end(), n, 0);
-  return *this;
-}
-
-Bytes& Bytes::Append(const std::vector<uint8_t>& bytes) {
-  m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-  return *this;
-}
-
-std::vector<uint8_t> MemberEntry(const MemberSpec& m) {
-  Bytes b;
-  b.U32(m.id).Text(m.name, 32).Text(m.secondText, 32).U16(static_cast<uint16_t>(m.level));
-  b.U8(3).U32(m.rights).U32(0xCAFE).U8(m.online).U32(static_cast<uint32_t>(m.activity));
-  b.U8(m.position);
-  return b;
-}
+}  // namespace
 
 std::vector<uint8_t> MemberList(uint8_t flags, const std::vector<MemberSpec>& members,
                                 uint16_t icon, const std::string& clanName, uint32_t leaderId) {
-  Bytes b;
-  b.U8(flags).U8(static_cast<uint8_t>(members.size()));
-  if (flags & 2) b.U16(icon).Text(clanName, 32).U32(leaderId).Zeros(4);
-  for (const MemberSpec& m : members) b.Append(MemberEntry(m));
-  return b;
+  std::vector<testsupport::WireMember> wire;
+  for (const MemberSpec& m : members) wire.push_back(ToWire(m));
+  return testsupport::MemberListPayload(flags, wire, icon, clanName, leaderId);
 }
 
 std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, const std::string& leaderName,
                                        const std::vector<std::string>& customTitles,
                                        const std::string& declaration, const std::string& daily,
                                        uint32_t clanKey) {
-  Bytes b;
-  b.U32(leaderId).Text(leaderName, 32).U16(12).U16(5);
-  b.U16(static_cast<uint16_t>(declaration.size())).U16(static_cast<uint16_t>(daily.size()));
-  b.U32(clanKey);
-  for (size_t i = 0; i < 6; ++i) b.Text(i < customTitles.size() ? customTitles[i] : "", 32);
-  b.Raw(declaration).Raw(daily);
-  return b;
+  testsupport::WireClanRecord r;
+  r.leaderId = leaderId;
+  r.leaderName = leaderName;
+  r.memberCount = 12;
+  r.onlineCount = 5;
+  r.customTitles = customTitles;
+  r.declaration = declaration;
+  r.daily = daily;
+  r.clanKey = clanKey;
+  return testsupport::ClanRecordPayload(r);
 }
 
 std::string WindowScript(int skipNode) {
@@ -115,44 +91,16 @@ size_t RecordingWnd::CountOf(unsigned id) const {
   return n;
 }
 
-CoreTest::CoreTest() {
-  host.SetQuiet(true);
-  testsupport::AddClanIcons(host.Resources(), KINHALL_TEST_DATA_DIR);
-  ClearSysLog();
-}
+CoreTest::CoreTest() { ClearSysLog(); }
 
 CoreTest::~CoreTest() {
-  if (Kinhall* current = Kinhall::Current()) current->Release();
+  Stop();
   UseRealTickCount();
 }
-
-int CoreTest::Start() { return getKinhallInstance(1, &host, &module); }
 
 void CoreTest::StartOrFail() {
   ASSERT_EQ(Start(), 1);
   ASSERT_NE(module, nullptr);
-}
-
-int CoreTest::Deliver(uint16_t id, uint16_t code, const std::vector<uint8_t>& payload) {
-  Bytes block;
-  block.U16(id).U16(code).Append(payload);
-  return host.Messages().Deliver(block.vec().data(), static_cast<int>(block.size()));
-}
-
-std::vector<std::vector<uint8_t>> CoreTest::Sent(uint16_t id, uint16_t messageClass) {
-  std::vector<std::vector<uint8_t>> payloads;
-  for (const sandbox::Frame* frame : host.Connection().FramesWith(messageClass, id)) {
-    payloads.push_back(frame->Payload());
-  }
-  return payloads;
-}
-
-std::vector<std::string> CoreTest::Notices() {
-  std::vector<std::string> texts;
-  for (const sandbox::Notice& n : host.Events().Notices()) {
-    texts.push_back(n.text);
-  }
-  return texts;
 }
 
 bool CoreTest::Logged(const std::string& utf8) { return host.Log().Contains(Gbk(utf8)); }

@@ -14,28 +14,12 @@
 #include "SrcClient/Kinhall/IClanWnd.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "sandbox/SandboxHost.h"
+#include "tests/support/ModuleTest.h"
+#include "tests/support/WireBytes.h"
 
 namespace coretest {
 
-// A growable little-endian payload.
-class Bytes {
- public:
-  Bytes& U8(uint8_t v);
-  Bytes& U16(uint16_t v);
-  Bytes& U32(uint32_t v);
-  // A fixed text field: the text's bytes, then zeros up to size.
-  Bytes& Text(const std::string& text, size_t size);
-  Bytes& Raw(const std::string& bytes);
-  Bytes& Zeros(size_t n);
-  Bytes& Append(const std::vector<uint8_t>& bytes);
-
-  const std::vector<uint8_t>& vec() const { return m_bytes; }
-  size_t size() const { return m_bytes.size(); }
-  operator const std::vector<uint8_t>&() const { return m_bytes; }
-
- private:
-  std::vector<uint8_t> m_bytes;
-};
+using testsupport::Bytes;
 
 struct MemberSpec {
   uint32_t id;
@@ -48,8 +32,6 @@ struct MemberSpec {
   std::string secondText = "";
 };
 
-// One 85-byte member entry.
-std::vector<uint8_t> MemberEntry(const MemberSpec& m);
 // A 1033 payload. flags 2 adds the clan header (icon, name, leader), 4 marks the list complete.
 std::vector<uint8_t> MemberList(uint8_t flags, const std::vector<MemberSpec>& members,
                                 uint16_t icon = 3, const std::string& clanName = "Clan",
@@ -91,26 +73,16 @@ class RecordingWnd : public IClanWnd {
   bool m_copyPayloads = false;
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public testsupport::ModuleTest {
  public:
   CoreTest();
   ~CoreTest() override;
 
-  // Starts the module through its export; the answer of getKinhallInstance.
-  int Start();
   // Starts and expects success.
   void StartOrFail();
-  Kinhall& Module() { return *Kinhall::Current(); }
   ClanController& Controller() { return *Module().GetController(); }
-  ClanWndMgr& Windows() { return *Module().GetWindowManager(); }
   ClanRequestSink& RequestSink() { return *Module().GetRequestSink(); }
 
-  // One inbound block [id][code][payload] through the host's message service.
-  int Deliver(uint16_t id, uint16_t code, const std::vector<uint8_t>& payload = {});
-  // The payloads of the frames sent with (class, id), oldest first.
-  std::vector<std::vector<uint8_t>> Sent(uint16_t id, uint16_t messageClass = 10);
-  // The notices shown (GBK texts), oldest first.
-  std::vector<std::string> Notices();
   // Whether a log line holds the UTF-8 text (converted to GBK).
   bool Logged(const std::string& utf8);
   // The conversion-error line of a source line and file.
@@ -123,11 +95,6 @@ class CoreTest : public ::testing::Test {
 
   // A complete member list (header, entries, complete) led by leaderId.
   void LoadMembers(const std::vector<MemberSpec>& members, uint32_t leaderId);
-
-  static constexpr uint32_t kPlayer = sandbox::SandboxHost::kDefaultPlayerId;
-
-  sandbox::SandboxHost host;
-  IKinhall* module = nullptr;
 };
 
 }  // namespace coretest

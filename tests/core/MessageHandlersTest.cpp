@@ -6,6 +6,7 @@
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Gbk.h"
+#include "tests/support/PartStubs.h"
 
 namespace coretest {
 namespace {
@@ -360,31 +361,10 @@ TEST_F(Handlers, AVoidClanEmptiesEverythingAndClosesEveryWindowWhateverTheCode) 
   }
 }
 
-// Part 13 of a character, as the host would have it: records what the clan part tells it.
-class StatePart final : public IClanStatePart {
- public:
-  int Create(IActor*) override { return 1; }
-  void Release() override {}
-  int GetPartId() override { return kPartClanState; }
-  IActor* GetOwner() override { return nullptr; }
-  int OnAttach(int, int) override { return 1; }
-  int OnRestore() override { return 1; }
-  int QueryValue6(int, int*) override { return 1; }
-  int QueryValue7(int, int*) override { return 1; }
-  int QueryValue8(int, int*) override { return 1; }
-  int OnCommand(int, int, int) override { return 0; }
-  int OnDetach(int, int) override { return 1; }
-  int OnClanState(int a, int b) override {
-    calls.push_back({a, b});
-    return 1;
-  }
-  std::vector<std::pair<int, int>> calls;
-};
-
 TEST_F(Handlers, KeyDataGoesToTheClanPartOfTheNamedCharacter) {
   sandbox::Actor other(20002, "Other", 501);
   host.Actors().Register(20002, 7, &other);
-  StatePart state;
+  testsupport::ClanStateRecorder state;
   other.SetPart(kPartClanState, &state);
   IKinhallPart* part = module->CreatePart();
   ASSERT_EQ(part->Create(&other), 1);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "host/IKinhall.h"
 #include "sandbox/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
+#include "tests/support/WireBytes.h"
 
 namespace {
 
@@ -65,18 +65,13 @@ TEST_F(Plugin, StartsAnswersTheServerAndReleases) {
   ASSERT_EQ(host.Connection().Count(), 1u);
   EXPECT_EQ(host.Connection().Last()->bytes, (std::vector<uint8_t>{10, 0, 0x09, 0x04, 0}));
 
-  // The server answers with a complete list holding the player:
-  // [1033][code 0][flags: header, complete][1 entry][icon 0][name][leader][4 unused][entry]
-  std::vector<uint8_t> block = {0x09, 0x04, 0, 0, 2 | 4, 1, 0, 0};
-  block.resize(8 + 32, 0);
-  std::memcpy(&block[8], "Clan", 4);
+  // The server answers with a complete list holding the player, with clan icon 0.
   const uint32_t player = sandbox::SandboxHost::kDefaultPlayerId;
-  for (int i = 0; i < 4; ++i) block.push_back(static_cast<uint8_t>(player >> (8 * i)));
-  block.resize(block.size() + 4, 0);
-  std::vector<uint8_t> entry(85, 0);
-  for (int i = 0; i < 4; ++i) entry[i] = static_cast<uint8_t>(player >> (8 * i));
-  std::memcpy(&entry[4], "Me", 2);
-  block.insert(block.end(), entry.begin(), entry.end());
+  testsupport::WireMember me;
+  me.id = player;
+  me.name = "Me";
+  const std::vector<uint8_t> block = testsupport::MessageBlock(
+      1033, 0, testsupport::MemberListPayload(2 | 4, {me}, 0, "Clan", player));
   EXPECT_EQ(host.Messages().Deliver(block.data(), static_cast<int>(block.size())), 1);
   EXPECT_STREQ(module->GetMemberName(player), "Me");
 

@@ -5,75 +5,42 @@
 
 #include "SrcClient/Kinhall/ClanPageBase.h"
 
-#include "tests/support/ClanIcons.h"
 #include "widgets/ListCtrl.h"
 #include "widgets/MenuCtrl.h"
 
 namespace paneltest {
 
-Bytes& Bytes::U8(uint8_t v) {
-  m_bytes.push_back(v);
-  return *this;
-}
-
-Bytes& Bytes::U16(uint16_t v) {
-  m_bytes.push_back(static_cast<uint8_t>(v));
-  m_bytes.push_back(static_cast<uint8_t>(v >> 8));
-  return *this;
-}
-
-Bytes& Bytes::U32(uint32_t v) {
-  for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  return *this;
-}
-
-Bytes& Bytes::Text(const std::string& text, size_t size) {
-  for (size_t i = 0; i < size; ++i) m_bytes.push_back(i < text.size() ? text[i] : 0);
-  return *this;
-}
-
-Bytes& Bytes::Raw(const std::string& bytes) {
-  m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-  return *this;
-}
-
-Bytes& Bytes::Zeros(size_t n) {
-  m_bytes.insert(m_bytes.end(), n, 0);
-  return *this;
-}
-
-Bytes& Bytes::Append(const std::vector<uint8_t>& bytes) {
-  m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-  return *this;
-}
-
-std::vector<uint8_t> MemberEntry(const Member& m) {
-  Bytes b;
-  b.U32(m.id).Text(m.name, 32).Text("", 32).U16(static_cast<uint16_t>(m.level));
-  b.U8(static_cast<uint8_t>(m.profession)).U32(m.rights).U32(0).U8(m.online);
-  b.U32(static_cast<uint32_t>(m.activity)).U8(m.position);
-  return b;
-}
-
 std::vector<uint8_t> MemberListPayload(uint8_t flags, const std::vector<Member>& members,
                                        uint16_t icon, const std::string& clanName,
                                        uint32_t leaderId) {
-  Bytes b;
-  b.U8(flags).U8(static_cast<uint8_t>(members.size()));
-  if (flags & 2) b.U16(icon).Text(clanName, 32).U32(leaderId).Zeros(4);
-  for (const Member& m : members) b.Append(MemberEntry(m));
-  return b;
+  std::vector<testsupport::WireMember> wire;
+  for (const Member& m : members) {
+    testsupport::WireMember w;
+    w.id = m.id;
+    w.name = m.name;
+    w.level = m.level;
+    w.profession = static_cast<uint8_t>(m.profession);
+    w.rights = m.rights;
+    w.online = m.online;
+    w.activity = m.activity;
+    w.position = m.position;
+    wire.push_back(w);
+  }
+  return testsupport::MemberListPayload(flags, wire, icon, clanName, leaderId);
 }
 
 std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, int16_t members, int16_t online,
                                        const std::string& declaration, const std::string& daily,
                                        uint32_t clanKey) {
-  Bytes b;
-  b.U32(leaderId).Text("Leader", 32).U16(static_cast<uint16_t>(members));
-  b.U16(static_cast<uint16_t>(online));
-  b.U16(static_cast<uint16_t>(declaration.size())).U16(static_cast<uint16_t>(daily.size()));
-  b.U32(clanKey).Zeros(6 * 32).Raw(declaration).Raw(daily);
-  return b;
+  testsupport::WireClanRecord r;
+  r.leaderId = leaderId;
+  r.leaderName = "Leader";
+  r.memberCount = members;
+  r.onlineCount = online;
+  r.declaration = declaration;
+  r.daily = daily;
+  r.clanKey = clanKey;
+  return testsupport::ClanRecordPayload(r);
 }
 
 std::vector<uint8_t> BytesOf(const std::string& text) {
@@ -81,26 +48,18 @@ std::vector<uint8_t> BytesOf(const std::string& text) {
 }
 
 PanelTest::PanelTest() {
-  host.SetQuiet(true);
   CImageLoader::GetInstance()->SetDataRoot(KINHALL_TEST_DATA_DIR);
-  testsupport::AddClanIcons(host.Resources(), KINHALL_TEST_DATA_DIR);
-  EXPECT_EQ(getKinhallInstance(1, &host, &module), 1);
+  EXPECT_EQ(Start(), 1);
 }
 
 PanelTest::~PanelTest() {
-  if (Kinhall* current = Kinhall::Current()) current->Release();
+  Stop();
   CImageLoader::GetInstance()->SetDataRoot("");
 }
 
 ListCtrl& PanelTest::MemberList() { return *Control<ListCtrl>(10205); }
 
 MenuCtrl& PanelTest::Menu(int id) { return *Control<MenuCtrl>(id); }
-
-void PanelTest::Deliver(uint16_t id, uint16_t code, const std::vector<uint8_t>& payload) {
-  Bytes block;
-  block.U16(id).U16(code).Append(payload);
-  host.Messages().Deliver(block.vec().data(), static_cast<int>(block.vec().size()));
-}
 
 void PanelTest::LoadClan(const std::vector<Member>& members, uint32_t leaderId,
                          const std::string& declaration, const std::string& daily, uint16_t icon) {
@@ -141,20 +100,6 @@ void PanelTest::ClickMenuItem(int menuId, int itemId) {
   FAIL() << "menu " << menuId << " has no item " << itemId;
 }
 
-std::vector<std::vector<uint8_t>> PanelTest::Sent(uint16_t id) {
-  std::vector<std::vector<uint8_t>> payloads;
-  for (const sandbox::Frame* frame : host.Connection().FramesWith(10, id)) {
-    payloads.push_back(frame->Payload());
-  }
-  return payloads;
-}
-
-std::vector<std::string> PanelTest::Notices() {
-  std::vector<std::string> texts;
-  for (const sandbox::Notice& n : host.Events().Notices()) texts.push_back(n.text);
-  return texts;
-}
-
 std::vector<std::string> PanelTest::Questions() {
   std::vector<std::string> texts;
   for (const sandbox::MessageBox& box : host.Ui().Boxes()) texts.push_back(box.text);
@@ -180,11 +125,10 @@ XWindow* PanelTest::VisiblePage() {
 }
 
 void PanelTest::RestartWith(const std::string& windowScript) {
-  if (Kinhall* current = Kinhall::Current()) current->Release();
+  Stop();
   host.Scripts().Forget("Data\\Scp\\ClanWnd.res");
   host.Scripts().SetScriptText("Data\\Scp\\ClanWnd.res", windowScript);
-  module = nullptr;
-  ASSERT_EQ(getKinhallInstance(1, &host, &module), 1);
+  ASSERT_EQ(Start(), 1);
 }
 
 std::string PanelTest::ProjectWindowScript() {

@@ -16,29 +16,15 @@
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "sandbox/SandboxHost.h"
+#include "tests/support/ModuleTest.h"
+#include "tests/support/WireBytes.h"
 
 class ListCtrl;
 class MenuCtrl;
 
 namespace paneltest {
 
-// A growable little-endian payload.
-class Bytes {
- public:
-  Bytes& U8(uint8_t v);
-  Bytes& U16(uint16_t v);
-  Bytes& U32(uint32_t v);
-  // A fixed text field: the text's bytes, then zeros up to size.
-  Bytes& Text(const std::string& text, size_t size);
-  Bytes& Raw(const std::string& bytes);
-  Bytes& Zeros(size_t n);
-  Bytes& Append(const std::vector<uint8_t>& bytes);
-  const std::vector<uint8_t>& vec() const { return m_bytes; }
-  operator const std::vector<uint8_t>&() const { return m_bytes; }
-
- private:
-  std::vector<uint8_t> m_bytes;
-};
+using testsupport::Bytes;
 
 struct Member {
   uint32_t id;
@@ -51,8 +37,6 @@ struct Member {
   int8_t profession = 1;
 };
 
-// One 85-byte member entry.
-std::vector<uint8_t> MemberEntry(const Member& m);
 // A 1033 payload; flags 2 adds the clan header, 4 completes the list.
 std::vector<uint8_t> MemberListPayload(uint8_t flags, const std::vector<Member>& members,
                                        uint16_t icon, const std::string& clanName,
@@ -64,16 +48,13 @@ std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, int16_t members, int16
 // The bytes of a text, for comparing with frame payloads.
 std::vector<uint8_t> BytesOf(const std::string& text);
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public testsupport::ModuleTest {
  public:
-  static constexpr uint32_t kPlayer = sandbox::SandboxHost::kDefaultPlayerId;
   static constexpr uint32_t kClanKey = sandbox::SandboxHost::kDefaultClanKey;
 
   PanelTest();
   ~PanelTest() override;
 
-  Kinhall& Module() { return *Kinhall::Current(); }
-  ClanWndMgr& Windows() { return *Module().GetWindowManager(); }
   ClanPanelWnd& Panel() { return *Windows().GetClanPanelWnd(); }
   XDesktop& Desktop() { return *CTrellisHelper::GetGameDesktop(); }
 
@@ -85,9 +66,7 @@ class PanelTest : public ::testing::Test {
   ListCtrl& MemberList();
   MenuCtrl& Menu(int id);
 
-  // The server: one class-10 block [id][code][payload].
-  void Deliver(uint16_t id, uint16_t code, const std::vector<uint8_t>& payload);
-  // 1035 and a complete 1033 of one block, the clan named clanName.
+  // The server: 1035 and a complete 1033 of one block, for a clan named "Clan".
   void LoadClan(const std::vector<Member>& members, uint32_t leaderId,
                 const std::string& declaration = "", const std::string& daily = "",
                 uint16_t icon = 3);
@@ -102,10 +81,8 @@ class PanelTest : public ::testing::Test {
   void ClickMenuItem(int menuId, int itemId);
   void PressEscape() { Desktop().FeedKeyDown(VK_ESCAPE); }
 
-  // What went out. Payloads of the class-10 frames with an id, oldest first.
-  std::vector<std::vector<uint8_t>> Sent(uint16_t id);
+  // What went out, besides Sent and Notices: forgetting the frames sent so far.
   void ClearSent() { host.Connection().Clear(); }
-  std::vector<std::string> Notices();
   // The texts of the message boxes shown, oldest first.
   std::vector<std::string> Questions();
   // Answers the oldest open box.
@@ -119,9 +96,6 @@ class PanelTest : public ::testing::Test {
   // Starts the module again with another window script (the project's, changed by the test).
   void RestartWith(const std::string& windowScript);
   static std::string ProjectWindowScript();
-
-  sandbox::SandboxHost host;
-  IKinhall* module = nullptr;
 };
 
 }  // namespace paneltest

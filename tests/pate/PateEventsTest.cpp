@@ -252,9 +252,9 @@ TEST_F(PateTest, ShortBlocksAreLoggedWithTheirLineAndChangeNothing) {
       {"1047 without payload", Block(1047, {}), 236},
       {"1047 one byte short",
        Block(1047, std::vector<uint8_t>(clanData.begin(), clanData.end() - 2)), 236},
-      {"2092 one byte short", Block(2092, Bytes().U32(0x300001).U8(1).U16(0).U8(0).Get()), 378},
+      {"2092 one byte short", Block(2092, Bytes().U32(0x300001).U8(1).U16(0).U8(0).vec()), 378},
       {"2104 without payload", Block(2104, {}), 425},
-      {"1061 one byte short", Block(1061, Bytes().U8(0).U16(0xFFFF).U8(0xFF).Get()), 302},
+      {"1061 one byte short", Block(1061, Bytes().U8(0).U16(0xFFFF).U8(0xFF).vec()), 302},
       {"unknown id", Block(1048, clanData), 0},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "sandbox/SandboxHost.h"
 #include "tests/support/Gbk.h"
+#include "tests/support/PartStubs.h"
 
 namespace {
 
@@ -90,23 +91,14 @@ TEST(SandboxHost, LogKeepsLinesWithTheirValues) {
 }
 
 // A part that records its release; the actor adopting it calls Release as it goes.
-class ProbePart final : public IActorPart {
+class ProbePart final : public testsupport::PartStub<> {
  public:
   ProbePart(int id, std::vector<int>* released) : m_id(id), m_released(released) {}
-  int Create(IActor*) override { return 1; }
   void Release() override {
     m_released->push_back(m_id);
     delete this;
   }
   int GetPartId() override { return m_id; }
-  IActor* GetOwner() override { return nullptr; }
-  int OnAttach(int, int) override { return 1; }
-  int OnRestore() override { return 1; }
-  int QueryValue6(int, int*) override { return 1; }
-  int QueryValue7(int, int*) override { return 1; }
-  int QueryValue8(int, int*) override { return 1; }
-  int OnCommand(int, int, int) override { return 0; }
-  int OnDetach(int, int) override { return 1; }
 
  private:
   int m_id;

@@ -3,42 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "sandbox/server/ClanServer.h"
+#include "tests/support/WireBytes.h"
 
 namespace servertest {
 
 using sandbox::Block;
 
-// Little-endian request payloads, written byte by byte (independent of the server's writer).
-class Bytes {
- public:
-  Bytes& U8(uint8_t v) {
-    m_bytes.push_back(v);
-    return *this;
-  }
-  Bytes& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
-  Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-  // A fixed field: the text, then zeros up to size.
-  Bytes& Text(const std::string& text, size_t size) {
-    if (text.size() > size) ADD_FAILURE() << "a test text longer than its field";
-    m_bytes.insert(m_bytes.end(), text.begin(), text.begin() + std::min(text.size(), size));
-    m_bytes.resize(m_bytes.size() + size - std::min(text.size(), size), 0);
-    return *this;
-  }
-  Bytes& Zeros(size_t n) {
-    m_bytes.resize(m_bytes.size() + n, 0);
-    return *this;
-  }
-  operator Block() const { return m_bytes; }
-
- private:
-  Block m_bytes;
-};
+// Request payloads are written with the tests' own little-endian builder, independent of the
+// server's writer.
+using testsupport::Bytes;
 
 // One answer block split as the module's message sink splits it.
 struct Answer {
