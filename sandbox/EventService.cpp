@@ -16,17 +16,11 @@ int EventService::FireEvent(const void* data, int length, unsigned id, int sourc
   int delivered = 0;
   const auto found = m_subscriptions.find(Key(id, sourceType, source));
   if (found != m_subscriptions.end()) {
-    ++m_deliveryDepth;
-    // By index up to the count at the start: the vector may grow while sinks run, and the map
-    // entry stays (sweeping waits for the outermost delivery).
-    std::vector<Subscription>& subscriptions = found->second;
-    const size_t count = subscriptions.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (!subscriptions[i].active) continue;
-      subscriptions[i].sink->OnEvent(&event);
-      ++delivered;
-    }
-    if (--m_deliveryDepth == 0 && m_sweepPending) SweepRemoved();
+    // A list is swept only when its outermost delivery ends, so it is empty here only when no
+    // delivery of it is left running: then its map entry can go.
+    delivered = found->second.DeliverTo([](const Subscription&) { return true; },
+                                        [&event](IEventSink* sink) { sink->OnEvent(&event); });
+    if (found->second.Empty()) m_subscriptions.erase(found);
   }
   // Found again by serial: sinks may have fired (or cleared) records meanwhile.
   for (auto it = m_fired.rbegin(); it != m_fired.rend(); ++it) {
@@ -44,47 +38,23 @@ int EventService::Subscribe(IEventSink* sink, unsigned id, int sourceType, const
   if (!sink || m_refusedIds.count(id)) return 0;
   const Key key(id, sourceType, source);
   if (FindLive(key, sink)) return 1;
-  m_subscriptions[key].push_back(Subscription{sink, description ? description : "", true});
+  m_subscriptions[key].Add(Subscription{sink, description ? description : "", true});
   return 1;
 }
 
 int EventService::Unsubscribe(IEventSink* sink, unsigned id, int sourceType, const void* source) {
   const auto found = m_subscriptions.find(Key(id, sourceType, source));
   if (found == m_subscriptions.end()) return 0;
-  for (Subscription& subscription : found->second) {
-    if (!subscription.active || subscription.sink != sink) continue;
-    subscription.active = false;
-    if (m_deliveryDepth > 0) {
-      m_sweepPending = true;
-    } else {
-      SweepRemoved();
-    }
-    return 1;
-  }
-  return 0;
-}
-
-void EventService::SweepRemoved() {
-  m_sweepPending = false;
-  for (auto it = m_subscriptions.begin(); it != m_subscriptions.end();) {
-    std::vector<Subscription>& list = it->second;
-    size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (list[i].active) list[kept++] = std::move(list[i]);
-    }
-    list.resize(kept);
-    it = list.empty() ? m_subscriptions.erase(it) : std::next(it);
-  }
+  if (!found->second.Remove([sink](const Subscription& s) { return s.sink == sink; })) return 0;
+  if (found->second.Empty()) m_subscriptions.erase(found);
+  return 1;
 }
 
 const EventService::Subscription* EventService::FindLive(const Key& key,
                                                          const IEventSink* sink) const {
   const auto found = m_subscriptions.find(key);
   if (found == m_subscriptions.end()) return nullptr;
-  for (const Subscription& subscription : found->second) {
-    if (subscription.active && subscription.sink == sink) return &subscription;
-  }
-  return nullptr;
+  return found->second.FindLive([sink](const Subscription& s) { return s.sink == sink; });
 }
 
 bool EventService::IsSubscribed(const IEventSink* sink, unsigned id, int sourceType,
@@ -94,17 +64,12 @@ bool EventService::IsSubscribed(const IEventSink* sink, unsigned id, int sourceT
 
 size_t EventService::SubscriberCount(unsigned id, int sourceType, const void* source) const {
   const auto found = m_subscriptions.find(Key(id, sourceType, source));
-  if (found == m_subscriptions.end()) return 0;
-  size_t count = 0;
-  for (const Subscription& subscription : found->second) count += subscription.active ? 1 : 0;
-  return count;
+  return found == m_subscriptions.end() ? 0 : found->second.CountLive();
 }
 
 size_t EventService::SubscriptionCount() const {
   size_t count = 0;
-  for (const auto& entry : m_subscriptions) {
-    for (const Subscription& subscription : entry.second) count += subscription.active ? 1 : 0;
-  }
+  for (const auto& entry : m_subscriptions) count += entry.second.CountLive();
   return count;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/HostEvents.h"
+#include "sandbox/SubscriptionList.h"
 
 namespace sandbox {
 
@@ -79,17 +80,16 @@ class EventService final : public IEventService {
     std::string description;
     bool active;
   };
+  using Subscriptions = SubscriptionList<Subscription>;
 
   const Subscription* FindLive(const Key& key, const IEventSink* sink) const;
-  void SweepRemoved();
 
-  std::map<Key, std::vector<Subscription>> m_subscriptions;  // in subscription order per key
+  // One list per key; a key's entry goes when its list is empty and no delivery of it runs.
+  std::map<Key, Subscriptions> m_subscriptions;
   std::set<unsigned> m_refusedIds;
   std::vector<FiredEvent> m_fired;
   bool m_recording = true;
   uint64_t m_nextSerial = 0;
-  int m_deliveryDepth = 0;      // nested FireEvent calls in progress
-  bool m_sweepPending = false;  // an unsubscription happened during delivery
 };
 
 }  // namespace sandbox

@@ -8,48 +8,28 @@ namespace sandbox {
 int MessageService::Subscribe(IMessageSink* sink, int messageClass, int param) {
   if (!sink || m_refuseSubscriptions) return 0;
   if (IsSubscribed(sink, messageClass)) return 1;
-  m_subscriptions.push_back(Subscription{sink, messageClass, param, true});
+  m_subscriptions.Add(Subscription{sink, messageClass, param, true});
   return 1;
 }
 
 int MessageService::Unsubscribe(IMessageSink* sink, int messageClass, int param) {
-  for (Subscription& subscription : m_subscriptions) {
-    if (!subscription.active || subscription.sink != sink ||
-        subscription.messageClass != messageClass || subscription.param != param) {
-      continue;
-    }
-    subscription.active = false;
-    if (m_deliveryDepth > 0) {
-      m_sweepPending = true;
-    } else {
-      SweepRemoved();
-    }
-    return 1;
-  }
-  return 0;
-}
-
-void MessageService::SweepRemoved() {
-  m_sweepPending = false;
-  m_subscriptions.erase(std::remove_if(m_subscriptions.begin(), m_subscriptions.end(),
-                                       [](const Subscription& s) { return !s.active; }),
-                        m_subscriptions.end());
+  return m_subscriptions.Remove([&](const Subscription& s) {
+    return s.sink == sink && s.messageClass == messageClass && s.param == param;
+  });
 }
 
 int MessageService::DeliverToClass(int messageClass, const void* block, int length) {
   if (length < 0 || (!block && length > 0)) return 0;
   const uint8_t* bytes = static_cast<const uint8_t*>(block);
   int answer = 0;
-  ++m_deliveryDepth;
-  const size_t count = m_subscriptions.size();  // sinks added meanwhile wait for the next block
-  for (size_t i = 0; i < count; ++i) {
-    if (!m_subscriptions[i].active || m_subscriptions[i].messageClass != messageClass) continue;
-    // A copy per sink: a sink that changes its block must not change what the next one reads.
-    std::vector<uint8_t> copy(bytes, bytes + length);
-    answer = m_subscriptions[i].sink->OnMessage(copy.empty() ? nullptr : copy.data(), length);
-    ++m_deliveredCount;
-  }
-  if (--m_deliveryDepth == 0 && m_sweepPending) SweepRemoved();
+  m_subscriptions.DeliverTo(
+      [messageClass](const Subscription& s) { return s.messageClass == messageClass; },
+      [&](IMessageSink* sink) {
+        // A copy per sink: a sink that changes its block must not change what the next one reads.
+        std::vector<uint8_t> copy(bytes, bytes + length);
+        answer = sink->OnMessage(copy.empty() ? nullptr : copy.data(), length);
+        ++m_deliveredCount;
+      });
   return answer;
 }
 
@@ -92,21 +72,14 @@ int MessageService::ReturnPosted() {
 }
 
 bool MessageService::IsSubscribed(const IMessageSink* sink, int messageClass) const {
-  for (const Subscription& subscription : m_subscriptions) {
-    if (subscription.active && subscription.sink == sink &&
-        subscription.messageClass == messageClass) {
-      return true;
-    }
-  }
-  return false;
+  return m_subscriptions.FindLive([&](const Subscription& s) {
+    return s.sink == sink && s.messageClass == messageClass;
+  }) != nullptr;
 }
 
 size_t MessageService::SinkCount(int messageClass) const {
-  size_t count = 0;
-  for (const Subscription& subscription : m_subscriptions) {
-    count += subscription.active && subscription.messageClass == messageClass ? 1 : 0;
-  }
-  return count;
+  return m_subscriptions.CountLive(
+      [messageClass](const Subscription& s) { return s.messageClass == messageClass; });
 }
 
 size_t MessageService::WaitingCount(int kind) const {

@@ -17,6 +17,7 @@
 
 #include "host/HostEvents.h"
 #include "host/HostMessages.h"
+#include "sandbox/SubscriptionList.h"
 
 namespace sandbox {
 
@@ -75,12 +76,8 @@ class MessageService final : public IMessageService {
     bool active;
   };
 
-  void SweepRemoved();
-
   IEventService* m_events;
-  std::vector<Subscription> m_subscriptions;  // subscription order
-  int m_deliveryDepth = 0;
-  bool m_sweepPending = false;
+  SubscriptionList<Subscription> m_subscriptions;
   bool m_refuseSubscriptions = false;
   std::deque<PostedBlock> m_posted;  // oldest first
   uint64_t m_nextSequence = 0;
