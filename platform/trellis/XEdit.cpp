@@ -25,24 +25,28 @@ XEdit::XEdit(XWindow* parent) : XWindow(parent) {}
 
 namespace {
 
-// The longest prefix of text (length bytes) of at most limit bytes that ends on a character.
-int CutAtCharacter(const std::string& text, int limit) {
-  const int length = static_cast<int>(text.size());
-  if (limit <= 0 || length <= limit) return std::min(length, std::max(limit, 0));
-  int pos = 0;
-  while (pos < length) {
-    const int next = pos + trellis::GbkCharLength(text.data(), pos, length);
-    if (next > limit) break;
-    pos = next;
+// The last character boundary at or before pos (clamped to the text) in a text of length bytes.
+// GBK cannot be read backwards (trail bytes look like lead bytes): the walk starts at the front.
+int BoundaryAtOrBefore(const char* text, int length, int pos) {
+  pos = std::clamp(pos, 0, length);
+  int boundary = 0;
+  while (boundary < length) {
+    const int next = boundary + trellis::GbkCharLength(text, boundary, length);
+    if (next > pos) break;
+    boundary = next;
   }
-  return pos;
+  return boundary;
 }
 
 }  // namespace
 
 void XEdit::SetWindowTextA(const char* text) {
   std::string value = text ? text : "";
-  if (m_maxLen > 0) value.resize(static_cast<size_t>(CutAtCharacter(value, m_maxLen)));
+  if (m_maxLen > 0) {
+    // The longest prefix of at most m_maxLen bytes that ends on a character.
+    value.resize(static_cast<size_t>(
+        BoundaryAtOrBefore(value.data(), static_cast<int>(value.size()), m_maxLen)));
+  }
   XWindow::SetWindowTextA(value.c_str());
   m_caret = m_anchor = static_cast<int>(value.size());
   m_pendingLead = -1;
@@ -78,33 +82,17 @@ void XEdit::doSelAll() {
 void XEdit::SetSel(int start, int end) {
   const std::string text = GetWindowTextA();
   const int length = static_cast<int>(text.size());
-  // Snap both ends down to character boundaries.
-  auto snap = [&](int pos) {
-    pos = std::clamp(pos, 0, length);
-    int boundary = 0;
-    while (boundary < length) {
-      const int next = boundary + trellis::GbkCharLength(text.data(), boundary, length);
-      if (next > pos) break;
-      boundary = next;
-    }
-    return boundary;
-  };
-  m_anchor = snap(start);
-  m_caret = snap(end);
+  // Both ends snap down to character boundaries.
+  m_anchor = BoundaryAtOrBefore(text.data(), length, start);
+  m_caret = BoundaryAtOrBefore(text.data(), length, end);
   Changed();
 }
 
 int XEdit::PrevChar(int pos) const {
   const char* text = GetWindowTextA();
   const int length = static_cast<int>(std::strlen(text));
-  // GBK cannot be read backwards (trail bytes look like lead bytes): walk from the start.
-  int boundary = 0;
-  while (boundary < length) {
-    const int next = boundary + trellis::GbkCharLength(text, boundary, length);
-    if (next >= pos) break;
-    boundary = next;
-  }
-  return std::min(boundary, pos);
+  // The start of the character that ends at or holds the byte before pos.
+  return std::min(BoundaryAtOrBefore(text, length, pos - 1), pos);
 }
 
 int XEdit::NextChar(int pos) const {
