@@ -5,6 +5,7 @@
 
 #include "widgets/GbkTextFit.h"
 #include "widgets/ListCtrl.h"
+#include "widgets/Outline.h"
 
 namespace {
 
@@ -29,21 +30,11 @@ int AlignedX(int alignType, int left, int right, int textWidth) {
 void DrawImageInCell(IEasel* easel, const IBitmap* bitmap, int x, int y, int w, int srcX,
                      const RECT& cell, int flags) {
   const RECT old = easel->GetClipRect();
-  RECT clip{std::max(old.left, cell.left), std::max(old.top, cell.top),
-            std::min(old.right, cell.right), std::min(old.bottom, cell.bottom)};
-  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  RECT clip;
+  if (!IntersectRect(&clip, &old, &cell)) return;
   easel->SetClipRect(&clip);
   bitmap->Draw(easel, x, y, w, bitmap->GetHeight(), srcX, 0, flags);
   easel->SetClipRect(&old);
-}
-
-void DrawFrame(IEasel* easel, const RECT& rc, WPixel color) {
-  const LONG right = rc.right - 1;
-  const LONG bottom = rc.bottom - 1;
-  easel->DrawLine(POINT{rc.left, rc.top}, POINT{right, rc.top}, color);
-  easel->DrawLine(POINT{right, rc.top}, POINT{right, bottom}, color);
-  easel->DrawLine(POINT{rc.left, bottom}, POINT{right, bottom}, color);
-  easel->DrawLine(POINT{rc.left, rc.top}, POINT{rc.left, bottom}, color);
 }
 
 }  // namespace
@@ -185,7 +176,7 @@ void ListCtrl::DrawRows(IEasel* easel, const RECT& content) {
     const int width = font->GetTextWidth(tip.text->c_str());
     const RECT box{tip.x - 1, tip.top - 1, tip.x + width + 1, tip.top + fontHeight + 1};
     easel->FillRect(&box, m_colors.tipBg);
-    DrawFrame(easel, box, m_colors.tipBox);
+    DrawOutline(easel, box, m_colors.tipBox);
     easel->DrawString(font, tip.x, tip.top, tip.text->c_str(), m_colors.itemFore, nullptr);
   }
 }

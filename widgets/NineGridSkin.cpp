@@ -15,14 +15,6 @@ RECT MakeRect(long left, long top, long right, long bottom) {
   return rc;
 }
 
-bool Intersect(const RECT& a, const RECT& b, RECT* out) {
-  out->left = std::max(a.left, b.left);
-  out->top = std::max(a.top, b.top);
-  out->right = std::min(a.right, b.right);
-  out->bottom = std::min(a.bottom, b.bottom);
-  return out->left < out->right && out->top < out->bottom;
-}
-
 // The first tile start at or before `from` on a grid anchored at `origin` with step `step`.
 int FirstTileStart(int origin, int from, int step) {
   if (from <= origin) return origin;
@@ -51,11 +43,12 @@ void DrawTiledPiece(IEasel* easel, const IBitmap* bitmap, const RECT& dst, const
                     int srcX, int srcY, int tileW, int tileH, int flags) {
   if (easel == nullptr || bitmap == nullptr || tileW <= 0 || tileH <= 0) return;
   RECT visible;
-  if (!Intersect(dst, bounds, &visible)) return;
+  if (!IntersectRect(&visible, &dst, &bounds)) return;
   // Tiles are anchored at the visible piece's top-left; only those meeting the easel's clip are
   // drawn, so a tiny tile over a big window costs what the redrawn area needs.
   RECT area;
-  if (!Intersect(visible, easel->GetClipRect(), &area)) return;
+  const RECT clip = easel->GetClipRect();
+  if (!IntersectRect(&area, &visible, &clip)) return;
   const int y0 = FirstTileStart(visible.top, area.top, tileH);
   const int x0 = FirstTileStart(visible.left, area.left, tileW);
   for (int y = y0; y < area.bottom; y += tileH) {
@@ -71,7 +64,7 @@ void DrawClippedPiece(IEasel* easel, const IBitmap* bitmap, const RECT& dst, con
                       int srcX, int srcY, int flags) {
   if (easel == nullptr || bitmap == nullptr) return;
   RECT visible;
-  if (!Intersect(dst, bounds, &visible)) return;
+  if (!IntersectRect(&visible, &dst, &bounds)) return;
   bitmap->Draw(easel, visible.left, visible.top, visible.right - visible.left,
                visible.bottom - visible.top, srcX + (visible.left - dst.left),
                srcY + (visible.top - dst.top), flags);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/Outline.h"
 #include "widgets/ScriptProps.h"
 
 namespace {
@@ -130,10 +131,5 @@ void RadioIconBox::OnDraw(IEasel* easel, const RECT* rect) {
   if (m_unselected != 0) return;
   const RECT frame{rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2};
   if (frame.right <= frame.left || frame.bottom <= frame.top) return;
-  const LONG right = frame.right - 1;
-  const LONG bottom = frame.bottom - 1;
-  easel->DrawLine(POINT{frame.left, frame.top}, POINT{right, frame.top}, m_selectColor);
-  easel->DrawLine(POINT{right, frame.top}, POINT{right, bottom}, m_selectColor);
-  easel->DrawLine(POINT{frame.left, bottom}, POINT{right, bottom}, m_selectColor);
-  easel->DrawLine(POINT{frame.left, frame.top}, POINT{frame.left, bottom}, m_selectColor);
+  DrawOutline(easel, frame, m_selectColor);
 }
