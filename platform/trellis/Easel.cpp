@@ -12,17 +12,14 @@
 namespace trellis {
 
 RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
+  RECT r;
+  IntersectRect(&r, &a, &b);
   return r;
 }
 
-bool IsEmpty(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom; }
+bool IsEmpty(const RECT& rc) { return IsRectEmpty(&rc) != 0; }
 
-bool Contains(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
+bool Contains(const RECT& rc, POINT pt) { return PtInRect(&rc, pt) != 0; }
 
 RECT Union(const RECT& a, const RECT& b) {
   if (IsEmpty(a)) return b;
