@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCounters.h"
 #include "host/trellis/Trellis.h"
 #include "sandbox/ScriptLoader.h"
 #include "widgets/ControlFactory.h"
@@ -79,7 +80,11 @@ class ListBench {
   }
   ~ListBench() { m_desktop->DestroyAllWindows(); }
 
-  bool Ready() const { return m_list != nullptr; }
+  // Whether the list was built; the benchmark is skipped when it was not.
+  bool ReadyFor(benchmark::State& state) const {
+    if (m_list == nullptr) state.SkipWithError("the list did not build");
+    return m_list != nullptr;
+  }
   ListCtrl* List() { return m_list; }
   XDesktop* Desktop() { return m_desktop; }
 
@@ -106,25 +111,16 @@ class ListBench {
   ListCtrl* m_list = nullptr;
 };
 
-void PerRowCounter(benchmark::State& state, int rows) {
-  state.counters["per_row"] =
-      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-}
-
 void BM_InsertRows(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   ListBench bench;
-  if (!bench.Ready()) {
-    state.SkipWithError("the list did not build");
-    return;
-  }
+  if (!bench.ReadyFor(state)) return;
   const MemberTexts texts = MakeMembers(rows);
   for (auto _ : state) {
     bench.Fill(texts);
     benchmark::DoNotOptimize(bench.List()->GetItemCount());
   }
-  PerRowCounter(state, rows);
+  SetTimePerItem(state, "per_row", rows);
 }
 BENCHMARK(BM_InsertRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -132,10 +128,7 @@ BENCHMARK(BM_InsertRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicr
 void SortBench(benchmark::State& state, int column) {
   const int rows = static_cast<int>(state.range(0));
   ListBench bench;
-  if (!bench.Ready()) {
-    state.SkipWithError("the list did not build");
-    return;
-  }
+  if (!bench.ReadyFor(state)) return;
   const MemberTexts texts = MakeMembers(rows);
   for (auto _ : state) {
     state.PauseTiming();
@@ -143,7 +136,7 @@ void SortBench(benchmark::State& state, int column) {
     state.ResumeTiming();
     bench.List()->SortItems(column, true);
   }
-  PerRowCounter(state, rows);
+  SetTimePerItem(state, "per_row", rows);
 }
 
 void BM_SortByText(benchmark::State& state) { SortBench(state, kNameColumn); }
@@ -169,7 +162,7 @@ void StdSortFloor(benchmark::State& state, int column, int itemType) {
     std::sort(copy.begin(), copy.end(), less);
     benchmark::DoNotOptimize(copy.data());
   }
-  PerRowCounter(state, rows);
+  SetTimePerItem(state, "per_row", rows);
 }
 
 void BM_StdSortFloorText(benchmark::State& state) {
@@ -184,10 +177,7 @@ BENCHMARK(BM_StdSortFloorValue)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark
 void BM_DrawFrame(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   ListBench bench;
-  if (!bench.Ready()) {
-    state.SkipWithError("the list did not build");
-    return;
-  }
+  if (!bench.ReadyFor(state)) return;
   bench.Fill(MakeMembers(rows));
   ListCtrl* list = bench.List();
   list->SetScrollPos(rows / 2);

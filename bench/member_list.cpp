@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SrcClient/Kinhall/Kinhall.h"
+#include "bench/BenchCounters.h"
 #include "sandbox/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 #include "tests/support/WireBytes.h"
@@ -73,10 +74,7 @@ void BM_MemberList(benchmark::State& state) {
     benchmark::DoNotOptimize(vice);
   }
   state.SetItemsProcessed(state.iterations() * members);
-  // Seconds per member (shown with its prefix, e.g. 120n = 120 ns).
-  state.counters["per_member"] = benchmark::Counter(
-      static_cast<double>(members),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  SetTimePerItem(state, "per_member", members);
 }
 
 BENCHMARK(BM_MemberList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 #include "SrcClient/Kinhall/ClanPanelWnd.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "SrcClient/Kinhall/Kinhall.h"
+#include "bench/BenchCounters.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "sandbox/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
@@ -93,10 +94,7 @@ void BM_MemberPageFill(benchmark::State& state) {
   }
   if (list->GetItemCount() != members) state.SkipWithError("rows went missing");
   state.SetItemsProcessed(state.iterations() * members);
-  // Seconds per member (shown with its prefix, e.g. 120n = 120 ns).
-  state.counters["per_member"] = benchmark::Counter(
-      static_cast<double>(members),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  SetTimePerItem(state, "per_member", members);
 }
 
 BENCHMARK(BM_MemberPageFill)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
