@@ -41,10 +41,15 @@ inline uint16_t AddSaturate(uint16_t src, uint16_t dst, uint32_t weight) {
   return Pack(sum);
 }
 
+// Pixel and coverage lanes of the blends below: eight or four pixels at a time.
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+typedef uint16_t U16x4 __attribute__((vector_size(8)));
+typedef uint8_t U8x4 __attribute__((vector_size(4)));
+
 // Blends one colour over count pixels with weight 0..32, eight pixels at a time. Each channel is
 // worked on alone in 16 bits (63 * 32 * 2 fits), which gives exactly Blend32's result.
 inline void BlendSolidRow(uint16_t* row, int count, uint16_t color, uint32_t weight) {
-  typedef uint16_t U16x8 __attribute__((vector_size(16)));
   const uint16_t keep = static_cast<uint16_t>(32 - weight);
   const uint16_t sr = static_cast<uint16_t>(((color >> 11) & 31) * weight);
   const uint16_t sg = static_cast<uint16_t>(((color >> 5) & 63) * weight);
@@ -73,41 +78,37 @@ inline uint16_t CoverageWeight(uint16_t coverage) {
   return static_cast<uint16_t>((coverage * 33) >> 8);
 }
 
+// Blends one colour (channels cr, cg, cb) over the pixels of row from i on, each by its own
+// coverage byte, a vector of Pixels at a time while a whole one remains before count (Coverage:
+// the bytes of as many lanes); answers where it stopped. Each channel is worked on alone in 16
+// bits, as in BlendSolidRow.
+template <class Pixels, class Coverage>
+inline int BlendCoverageLanes(uint16_t* row, const uint8_t* coverage, int i, int count, uint16_t cr,
+                              uint16_t cg, uint16_t cb) {
+  constexpr int kLanes = static_cast<int>(sizeof(Pixels) / sizeof(uint16_t));
+  static_assert(sizeof(Coverage) == kLanes, "one coverage byte a pixel");
+  for (; i + kLanes <= count; i += kLanes) {
+    Coverage bytes;
+    std::memcpy(&bytes, coverage + i, sizeof(bytes));
+    const Pixels weight = (__builtin_convertvector(bytes, Pixels) * 33) >> 8;
+    const Pixels keep = 32 - weight;
+    Pixels d;
+    std::memcpy(&d, row + i, sizeof(d));
+    const Pixels r = ((d >> 11) * keep + cr * weight) >> 5;
+    const Pixels g = (((d >> 5) & 63) * keep + cg * weight) >> 5;
+    const Pixels b = ((d & 31) * keep + cb * weight) >> 5;
+    const Pixels out = (r << 11) | (g << 5) | b;
+    std::memcpy(row + i, &out, sizeof(out));
+  }
+  return i;
+}
+
 // Blends one colour over count pixels, each by its own coverage byte, eight at a time.
 inline void BlendCoverageRow(uint16_t* row, const uint8_t* coverage, int count, uint16_t color) {
-  typedef uint16_t U16x8 __attribute__((vector_size(16)));
-  typedef uint8_t U8x8 __attribute__((vector_size(8)));
   const uint16_t cr = (color >> 11) & 31, cg = (color >> 5) & 63, cb = color & 31;
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    U8x8 bytes;
-    std::memcpy(&bytes, coverage + i, sizeof(bytes));
-    const U16x8 weight = (__builtin_convertvector(bytes, U16x8) * 33) >> 8;
-    const U16x8 keep = 32 - weight;
-    U16x8 d;
-    std::memcpy(&d, row + i, sizeof(d));
-    const U16x8 r = ((d >> 11) * keep + cr * weight) >> 5;
-    const U16x8 g = (((d >> 5) & 63) * keep + cg * weight) >> 5;
-    const U16x8 b = ((d & 31) * keep + cb * weight) >> 5;
-    const U16x8 out = (r << 11) | (g << 5) | b;
-    std::memcpy(row + i, &out, sizeof(out));
-  }
+  int i = BlendCoverageLanes<U16x8, U8x8>(row, coverage, 0, count, cr, cg, cb);
   // Glyph rows are often 8 + a few pixels wide: four more at a time before the last ones.
-  typedef uint16_t U16x4 __attribute__((vector_size(8)));
-  typedef uint8_t U8x4 __attribute__((vector_size(4)));
-  for (; i + 4 <= count; i += 4) {
-    U8x4 bytes;
-    std::memcpy(&bytes, coverage + i, sizeof(bytes));
-    const U16x4 weight = (__builtin_convertvector(bytes, U16x4) * 33) >> 8;
-    const U16x4 keep = 32 - weight;
-    U16x4 d;
-    std::memcpy(&d, row + i, sizeof(d));
-    const U16x4 r = ((d >> 11) * keep + cr * weight) >> 5;
-    const U16x4 g = (((d >> 5) & 63) * keep + cg * weight) >> 5;
-    const U16x4 b = ((d & 31) * keep + cb * weight) >> 5;
-    const U16x4 out = (r << 11) | (g << 5) | b;
-    std::memcpy(row + i, &out, sizeof(out));
-  }
+  i = BlendCoverageLanes<U16x4, U8x4>(row, coverage, i, count, cr, cg, cb);
   for (; i < count; ++i) {
     const uint16_t weight = CoverageWeight(coverage[i]);
     if (weight == 0) continue;
