@@ -12,29 +12,26 @@ int ClanPageBase::Create(XWindow* parentWindow, IResObject* node, int) {
   return node->GetProperty("relationbn", &relationButton, 0);
 }
 
+bool ClanPageBase::ToMouseHolder(MouseEvent event, int button, unsigned flags, POINT pt) {
+  XWindow* holder = GetMouseHolder();
+  if (!holder) return false;
+  holder->SetMouseMove();
+  (holder->*event)(button, flags, pt);
+  return true;
+}
+
 void ClanPageBase::OnMouseDown(int button, unsigned flags, POINT pt) {
-  if (XWindow* holder = GetMouseHolder()) {
-    holder->SetMouseMove();
-    holder->OnMouseDown(button, flags, pt);
-    return;
+  if (!ToMouseHolder(&XWindow::OnMouseDown, button, flags, pt)) {
+    XWindow::OnMouseDown(button, flags, pt);
   }
-  XWindow::OnMouseDown(button, flags, pt);
 }
 
 void ClanPageBase::OnMouseUp(int button, unsigned flags, POINT pt) {
-  if (XWindow* holder = GetMouseHolder()) {
-    holder->SetMouseMove();
-    holder->OnMouseUp(button, flags, pt);
-    return;
-  }
-  XWindow::OnMouseUp(button, flags, pt);
+  if (!ToMouseHolder(&XWindow::OnMouseUp, button, flags, pt)) XWindow::OnMouseUp(button, flags, pt);
 }
 
 void ClanPageBase::OnMouseMove(int button, unsigned flags, POINT pt) {
-  if (XWindow* holder = GetMouseHolder()) {
-    holder->SetMouseMove();
-    holder->OnMouseMove(button, flags, pt);
-    return;
+  if (!ToMouseHolder(&XWindow::OnMouseMove, button, flags, pt)) {
+    XWindow::OnMouseMove(button, flags, pt);
   }
-  XWindow::OnMouseMove(button, flags, pt);
 }

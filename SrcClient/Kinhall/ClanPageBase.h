@@ -37,4 +37,10 @@ class ClanPageBase : public XWindow, public IClanWnd {
   int relationButton = 0;     // id of the tab button that shows this page
   int waitMsg = 0;            // the message id the page is waiting for
   XWindow* parent = nullptr;  // the window given to Create (the panel)
+
+ private:
+  using MouseEvent = void (XWindow::*)(int button, unsigned flags, POINT pt);
+  // Hands the event to the child holding the mouse (a drag that started on it), if there is one;
+  // false when there is none.
+  bool ToMouseHolder(MouseEvent event, int button, unsigned flags, POINT pt);
 };
