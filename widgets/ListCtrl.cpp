@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/trellis/CTrellisHelper.h"
 #include "widgets/ListSort.h"
 #include "widgets/ScriptProps.h"
+#include "widgets/SysScrollBar.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ class ScrollConnection final : public BasicConnection1 {
   ListCtrl* m_list;
   void (*m_fn)(ListCtrl*, int);
 };
-
-int SysScrollBarSize() {
-  XDesktop* desktop = CTrellisHelper::GetGameDesktop();
-  IBitmap* bitmap = desktop != nullptr ? desktop->GetSysScrollBarBitmap() : nullptr;
-  return bitmap != nullptr && bitmap->GetHeight() > 0 ? bitmap->GetHeight() : 16;
-}
 
 void FreeImage(IBitmap* bitmap) {
   if (bitmap == nullptr) return;

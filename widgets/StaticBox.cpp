@@ -4,21 +4,15 @@
 #include <cstring>
 
 #include "SrcClient/Texts/GbkTexts.h"
-#include "host/trellis/CTrellisHelper.h"
 #include "widgets/Markup.h"
 #include "widgets/ScriptProps.h"
+#include "widgets/SysScrollBar.h"
 
 namespace {
 
 constexpr int kDefaultFontSize = 12;
 constexpr int kFontCharset = 128;
 constexpr int kScrollLineStep = 16;
-
-int SysScrollBarSize() {
-  XDesktop* desktop = CTrellisHelper::GetGameDesktop();
-  IBitmap* bitmap = desktop != nullptr ? desktop->GetSysScrollBarBitmap() : nullptr;
-  return bitmap != nullptr && bitmap->GetHeight() > 0 ? bitmap->GetHeight() : 16;
-}
 
 int FontHeightOf(ITTFont* font) { return font != nullptr ? font->GetHeight() : 0; }
 
