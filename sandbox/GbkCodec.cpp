@@ -46,6 +46,10 @@ bool Utf8ToGbk(const std::string& utf8, std::string* out) {
   return Convert("GBK", "UTF-8", utf8, 0, out);
 }
 
+bool GbkToUtf8(const std::string& gbk, std::string* out) {
+  return Convert("UTF-8", "GBK", gbk, 0, out);
+}
+
 std::string GbkToUtf8ForDisplay(const std::string& gbk) {
   std::string result;
   if (!Convert("UTF-8", "GBK", gbk, '?', &result)) return gbk;

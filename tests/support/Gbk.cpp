@@ -1,31 +1,17 @@
 #include "tests/support/Gbk.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <vector>
+#include "sandbox/GbkCodec.h"
 
-namespace {
-std::string Convert(const char* to, const char* from, const std::string& text) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
-    return {};
-  }
-  std::vector<char> buffer(text.size() * 4 + 8);
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* out = buffer.data();
-  size_t outLeft = buffer.size();
-  const bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  if (!ok || inLeft != 0) {
-    ADD_FAILURE() << "no " << to << " form for a " << from << " text";
-    return {};
-  }
-  return std::string(buffer.data(), out);
+std::string Gbk(const std::string& utf8) {
+  std::string gbk;
+  if (!sandbox::Utf8ToGbk(utf8, &gbk)) ADD_FAILURE() << "no GBK form for a UTF-8 text";
+  return gbk;
 }
-}  // namespace
 
-std::string Gbk(const std::string& utf8) { return Convert("GBK", "UTF-8", utf8); }
-std::string Utf8(const std::string& gbk) { return Convert("UTF-8", "GBK", gbk); }
+std::string Utf8(const std::string& gbk) {
+  std::string utf8;
+  if (!sandbox::GbkToUtf8(gbk, &utf8)) ADD_FAILURE() << "no UTF-8 form for a GBK text";
+  return utf8;
+}
