@@ -13,6 +13,8 @@
 namespace {
 // Log lines of the controller name it, whichever of its files holds the code.
 const char kSourceName[] = "ClanController";
+// The line number of the conversion error of a deferred block whose length reaches past it.
+enum : int { kLineDeferredLengthPastBlock = 145 };
 }  // namespace
 
 ClanController::ClanController() : m_requestSink(*this) { Reset(); }
@@ -28,6 +30,13 @@ void ClanController::Init(Kinhall* module) {
 
 void ClanController::ForgetWindows() {
   m_windowManager = nullptr;
+  ClearListeners();
+}
+
+void ClanController::ClearListeners() {
+  // A Notify still running on the old table sees the count change and stops.
+  ++m_resetCount;
+  m_dispatchDepth = 0;
   m_listeners.clear();
   m_listenerRemovedDuringDispatch = false;
 }
@@ -40,11 +49,7 @@ void ClanController::Reset() {
   m_record.Clear();
   m_haveMemberList = false;
   m_members.Clear();
-  // A Notify still running on the old table sees the count change and stops.
-  ++m_resetCount;
-  m_dispatchDepth = 0;
-  m_listeners.clear();
-  m_listenerRemovedDuringDispatch = false;
+  ClearListeners();
   m_founding = FoundingList();
   m_pending.clear();
   m_haveBattleList = false;
@@ -142,7 +147,7 @@ void ClanController::OnDeferred(const void* block, size_t length) {
   const uint32_t payloadLength = reader.U32();
   // The length comes from the block itself: it must not reach past it.
   if (!reader.Has(payloadLength)) {
-    ModuleLog::ConversionError(__LINE__, kSourceName);
+    ModuleLog::ConversionError(kLineDeferredLengthPastBlock, kSourceName);
     return;
   }
   const uint8_t* payload = reader.Current();

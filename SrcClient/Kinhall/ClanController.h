@@ -115,6 +115,8 @@ class ClanController {
     uint8_t payload[kPendingPayloadSize];
   };
 
+  // Empties the listener table; a Notify running on it stops before its next listener.
+  void ClearListeners();
   void SweepListeners();
   // Posts the message for later delivery as event 3, or notifies it at once when the host has no
   // message service or the message does not fit a deferred block.

@@ -8,6 +8,7 @@
 
 #include "SrcClient/Kinhall/ByteReader.h"
 #include "SrcClient/Kinhall/ClanController.h"
+#include "SrcClient/Kinhall/ClanPart.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/ModuleLog.h"
@@ -43,6 +44,46 @@ enum : uint8_t {
 enum : uint8_t { kFoundingMarker = 100 };  // a 1033 with code 1 and this byte: clan being founded
 
 void LogShort(int line) { ModuleLog::ConversionError(line, kSourceName); }
+
+// A list message of fixed-size entries: a header that holds the signed 16-bit entry count, then
+// the entries, each kept as its raw bytes.
+struct FixedListLayout {
+  size_t headerSize;   // bytes before the first entry
+  size_t countOffset;  // where the count stands in the header
+  int lineShort;       // the header is not all there
+  int lineEntryShort;  // an entry is not all there
+};
+
+// 1059: [6 bytes][count: i16][1 byte], entries of 39 bytes.
+const FixedListLayout kBattleListLayout = {9, 6, kLineBattleListShort, kLineBattleEntryShort};
+// 1071: [count: i16], entries of 40 bytes.
+const FixedListLayout kUnionListLayout = {2, 0, kLineUnionListShort, kLineUnionEntryShort};
+
+// Empties list and reads the entries into it. false (after logging) when the header or an entry
+// does not fit; the entries read before that stay.
+template <class Entry>
+bool ReadFixedList(const FixedListLayout& layout, const uint8_t* payload, size_t length,
+                   std::vector<Entry>& list) {
+  list.clear();
+  ByteReader reader(payload, length);
+  if (!reader.Has(layout.headerSize)) {
+    LogShort(layout.lineShort);
+    return false;
+  }
+  reader.Skip(layout.countOffset);
+  const int16_t count = reader.I16();
+  reader.Skip(layout.headerSize - layout.countOffset - 2);
+  for (int i = 0; i < count; ++i) {
+    if (!reader.Has(Entry::kWireSize)) {
+      LogShort(layout.lineEntryShort);
+      return false;
+    }
+    Entry entry;
+    reader.Bytes(entry.bytes, sizeof entry.bytes);
+    list.push_back(entry);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -270,25 +311,8 @@ int ClanController::OnClanVoid(const uint8_t* payload, size_t length) {
 
 int ClanController::OnBattleList(uint16_t code, const uint8_t* payload, size_t length) {
   if (code != 0) return 0;
-  m_battles.clear();
   m_haveBattleList = false;
-  ByteReader reader(payload, length);
-  if (!reader.Has(9)) {
-    LogShort(kLineBattleListShort);
-    return 0;
-  }
-  reader.Skip(6);
-  const int16_t count = reader.I16();
-  reader.Skip(1);
-  for (int i = 0; i < count; ++i) {
-    if (!reader.Has(BattleEntry::kWireSize)) {
-      LogShort(kLineBattleEntryShort);
-      return 0;
-    }
-    BattleEntry entry;
-    reader.Bytes(entry.bytes, sizeof entry.bytes);
-    m_battles.push_back(entry);
-  }
+  if (!ReadFixedList(kBattleListLayout, payload, length, m_battles)) return 0;
   m_haveBattleList = true;
   Notify(1059, &m_battles, 0);
   return 1;
@@ -305,32 +329,15 @@ int ClanController::OnKeyData(uint16_t code, const uint8_t* payload, size_t leng
   const uint32_t keyB = reader.U32();
   IHost* host = m_module ? m_module->GetHost() : nullptr;
   IActorTable* actors = host && host->scene ? host->scene->GetActors() : nullptr;
-  IActor* actor = actors ? actors->Find(keyA, keyB) : nullptr;
-  IActorPart* part = actor ? actor->GetPart(kPartKinhall) : nullptr;
-  if (!part || part->GetPartId() != kPartKinhall) return 0;
-  return static_cast<IKinhallPart*>(part)->OnKeyData(reader.Current(),
-                                                     static_cast<int>(reader.remaining()));
+  IKinhallPart* part = ClanPartOf(actors ? actors->Find(keyA, keyB) : nullptr);
+  if (!part) return 0;
+  return part->OnKeyData(reader.Current(), static_cast<int>(reader.remaining()));
 }
 
 int ClanController::OnUnionList(uint16_t code, const uint8_t* payload, size_t length) {
   if (code != 0) return 0;
-  m_unions.clear();
   m_haveUnionList = false;
-  ByteReader reader(payload, length);
-  if (!reader.Has(2)) {
-    LogShort(kLineUnionListShort);
-    return 0;
-  }
-  const int16_t count = reader.I16();
-  for (int i = 0; i < count; ++i) {
-    if (!reader.Has(UnionEntry::kWireSize)) {
-      LogShort(kLineUnionEntryShort);
-      return 0;
-    }
-    UnionEntry entry;
-    reader.Bytes(entry.bytes, sizeof entry.bytes);
-    m_unions.push_back(entry);
-  }
+  if (!ReadFixedList(kUnionListLayout, payload, length, m_unions)) return 0;
   m_haveUnionList = true;
   Notify(1071, &m_unions, 0);
   return 1;

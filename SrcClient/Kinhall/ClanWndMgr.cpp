@@ -136,7 +136,8 @@ ClanMainWnd* ClanWndMgr::GetSlot(size_t slot) const {
 }
 
 int ClanWndMgr::CreateAllWindows(IScript* script) {
-  for (const CreationStep& step : kCreationOrder) {
+  for (; m_createdSteps < kWindowCount; ++m_createdSteps) {
+    const CreationStep& step = kCreationOrder[m_createdSteps];
     ClanMainWnd* window = GetSlot(step.slot);
     if (!window) return 0;
     IResObject* node = script ? script->GetNode(step.resourceId) : nullptr;

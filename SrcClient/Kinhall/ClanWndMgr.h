@@ -39,7 +39,10 @@ class ClanWndMgr {
 
   // Creates every toolkit window from its node of the window script, hidden. Stops at the first
   // window that fails (it has logged its line) and answers 0; nonzero when all fifteen exist.
+  // Called again after a failure, it goes on with the window that failed: the windows already
+  // built are not built again.
   int CreateAllWindows(IScript* script);
+  bool AllWindowsCreated() const { return m_createdSteps == kWindowCount; }
 
   void CloseAll();
   // Resets and closes every window except keep1 and keep2 (either may be null).
@@ -88,4 +91,5 @@ class ClanWndMgr {
   TextInputWnd* m_textInputWnd = nullptr;
 
   ClanMainWnd* m_allWindows[kWindowCount] = {};  // closing order; null entries are skipped
+  size_t m_createdSteps = 0;                     // the creation steps done, in creation order
 };

@@ -7,6 +7,7 @@
 #include "SrcClient/Kinhall/ByteReader.h"
 #include "SrcClient/Kinhall/CityName.h"
 #include "SrcClient/Kinhall/ClanController.h"
+#include "SrcClient/Kinhall/ClanPart.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "SrcClient/Kinhall/HeadTitleSetter.h"
 #include "SrcClient/Kinhall/KinhallPate.h"
@@ -25,7 +26,8 @@ const char kIconScriptPath[] = "Data\\Scp\\ClanIcon.res";
 const char kWindowScriptPath[] = "Data\\Scp\\ClanWnd.res";
 enum : int { kIconNode = 100 };
 
-const unsigned kSubscribedEvents[] = {kEventLeaveWorld, kEventChangeWorld, kEventDeferred};
+const unsigned kSubscribedEvents[Kinhall::kSubscribedEventCount] = {
+    kEventLeaveWorld, kEventChangeWorld, kEventDeferred};
 
 Kinhall* g_instance = nullptr;
 
@@ -61,6 +63,19 @@ Kinhall* Kinhall::Instance() {
 
 Kinhall* Kinhall::Current() { return g_instance; }
 
+// A failed start leaves the module allocated for the host's next try; a host that gives up and
+// unloads the library has nothing to release it with, so it goes with the library. A module that
+// started belongs to the host, which releases it: one it never released is left alone, because
+// by now its windows and the host's services may be gone.
+Kinhall::UnloadGuard Kinhall::s_unloadGuard;
+
+Kinhall::UnloadGuard::~UnloadGuard() {
+  if (!g_instance || g_instance->m_started) return;
+  Kinhall* module = g_instance;
+  g_instance = nullptr;
+  delete module;
+}
+
 bool Kinhall::BuildParts() {
   m_windowManager = new (std::nothrow) ClanWndMgr();
   if (!m_windowManager) return false;
@@ -86,9 +101,28 @@ void Kinhall::SetScriptPassKey(const char* key) { m_scriptPassKey = key ? key : 
 
 int Kinhall::Create(IHost* host) {
   if (!host) return 0;
+  if (m_host && host != m_host) {
+    // The icons and the subscriptions belong to the previous host; the windows do not.
+    m_icons.clear();
+    m_steps.iconsLoaded = false;
+    m_steps.messageSinkSubscribed = false;
+    for (bool& subscribed : m_steps.eventSubscribed) subscribed = false;
+  }
   m_host = host;
   ModuleLog::Attach(host->logSink);
-  m_controller->Init(this);
+  if (!m_steps.controllerReady) {
+    // Once only: the windows built by an earlier try have registered their listeners since.
+    m_controller->Init(this);
+    m_steps.controllerReady = true;
+  }
+  if (!LoadScriptsAndWindows(host) || !SubscribeSinks(host)) return 0;
+  m_started = true;
+  return 1;
+}
+
+bool Kinhall::LoadScriptsAndWindows(IHost* host) {
+  const bool windowsCreated = m_windowManager && m_windowManager->AllWindowsCreated();
+  if (m_steps.iconsLoaded && windowsCreated) return true;
 
   IScript* iconScript = nullptr;
   IScript* windowScript = nullptr;
@@ -99,31 +133,43 @@ int Kinhall::Create(IHost* host) {
   if (!iconScript || !windowScript) {
     ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogOpenScriptError, HandleBits(iconScript),
                       HandleBits(windowScript));
-    return 0;
+    return false;
   }
-  if (!LoadIcons(iconScript)) {
-    ModuleLog::Printf(ModuleLog::kColourLog, "%s", gbk::kLogLoadIconsError);
-    return 0;
+  if (!m_steps.iconsLoaded) {
+    if (!LoadIcons(iconScript)) {
+      ModuleLog::Printf(ModuleLog::kColourLog, "%s", gbk::kLogLoadIconsError);
+      return false;
+    }
+    m_steps.iconsLoaded = true;
   }
+  // The window manager goes on with the first window it has not built yet.
   if (!m_windowManager || !m_windowManager->CreateAllWindows(windowScript)) {
     ModuleLog::Printf(ModuleLog::kColourLog, "%s", gbk::kLogCreateAllWindowsError);
-    return 0;
+    return false;
   }
+  return true;
+}
 
-  IMessageService* messages = host->GetMessageService();
-  if (!messages || !messages->Subscribe(this, kMessageClassClan, 0)) return 0;
-  if (!host->events) return 0;
-  for (unsigned id : kSubscribedEvents) {
-    if (!host->events->Subscribe(this, id, kSourceTypeGame, nullptr, gbk::kEventDescription)) {
-      return 0;
-    }
+bool Kinhall::SubscribeSinks(IHost* host) {
+  if (!m_steps.messageSinkSubscribed) {
+    IMessageService* messages = host->GetMessageService();
+    if (!messages || !messages->Subscribe(this, kMessageClassClan, 0)) return false;
+    m_steps.messageSinkSubscribed = true;
   }
-  m_started = true;
-  return 1;
+  if (!host->events) return false;
+  for (size_t i = 0; i < kSubscribedEventCount; ++i) {
+    if (m_steps.eventSubscribed[i]) continue;
+    if (!host->events->Subscribe(this, kSubscribedEvents[i], kSourceTypeGame, nullptr,
+                                 gbk::kEventDescription)) {
+      return false;
+    }
+    m_steps.eventSubscribed[i] = true;
+  }
+  return true;
 }
 
 bool Kinhall::LoadIcons(IScript* script) {
-  // A start-up tried again after a failure loads the table afresh.
+  // A load that failed part way is done afresh by the next try.
   m_icons.clear();
   IResObject* node = script ? script->GetNode(kIconNode) : nullptr;
   if (!node || !m_host->resources) return false;
@@ -208,8 +254,9 @@ void Kinhall::Release() {
   const bool wasSingleton = g_instance == this;
   delete this;
   if (wasSingleton) g_instance = nullptr;
-  // The host that attached the log goes with the module: a later start attaches its own.
-  ModuleLog::Detach();
+  // The clan parts on the characters outlive the module and still log to the host; a later
+  // start puts its own host's sink in place of this one.
+  ModuleLog::MarkLeftOver();
 }
 
 int Kinhall::ToggleClanWindow() {
@@ -241,9 +288,8 @@ const char* Kinhall::GetMemberName(uint32_t memberId) {
 
 int Kinhall::RequestUnionInfo(int a, int b) {
   if (!m_host || !m_host->ui || !m_host->player || !m_controller) return 0;
-  IActorPart* part = m_host->player->GetPart(kPartKinhall);
-  if (!part || part->GetPartId() != kPartKinhall) return 0;
-  if (!static_cast<IKinhallPart*>(part)->HasClan()) return 0;
+  IKinhallPart* part = ClanPartOf(m_host->player);
+  if (!part || !part->HasClan()) return 0;
   m_controller->SetUnionQuery(a, b);
   const uint8_t zero = 0;
   SendClanMessage(2112, &zero, 1);

@@ -32,6 +32,8 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
  public:
   // The key the host's script loader asks for the module's script files.
   static constexpr const char* kScriptPassKey = "mzqp";
+  // The host events the event sink is subscribed to (1, 2 and 3 of source type 13).
+  enum : size_t { kSubscribedEventCount = 3 };
 
   // The singleton, constructed (not started) on first use; null when memory runs out.
   static Kinhall* Instance();
@@ -39,6 +41,7 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
   static Kinhall* Current();
 
   // The start-up against the host. 1 on success; every failure logs one line and answers 0.
+  // Tried again after a failure, it does only the steps not yet done (see StartSteps).
   int Create(IHost* host);
   bool IsStarted() const { return m_started; }
   // Replaces the pass key used by the next Create.
@@ -95,6 +98,27 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
     IBitmap* smallIcon;  // may be null
   };
 
+  // The start-up steps done so far. A start tried again after a failure (the host calls the
+  // export again) goes on with the first step not done: the windows are not built over the ones
+  // already there, and the host does not get the sinks subscribed twice. The steps that depend
+  // on the host (icons, subscriptions) count as not done when another host starts the module.
+  struct StartSteps {
+    bool controllerReady = false;
+    bool iconsLoaded = false;
+    bool messageSinkSubscribed = false;
+    bool eventSubscribed[kSubscribedEventCount] = {};  // in the order of kSubscribedEvents
+  };
+
+  // Deletes a module that never started when the library is unloaded (see Kinhall.cpp).
+  class UnloadGuard {
+   public:
+    UnloadGuard() = default;
+    ~UnloadGuard();
+    UnloadGuard(const UnloadGuard&) = delete;
+    UnloadGuard& operator=(const UnloadGuard&) = delete;
+  };
+  static UnloadGuard s_unloadGuard;
+
   Kinhall() = default;
   ~Kinhall();
   Kinhall(const Kinhall&) = delete;
@@ -103,6 +127,10 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
   // Builds the owned parts in order; false when one could not be allocated.
   bool BuildParts();
   bool LoadIcons(IScript* script);
+  // The steps of Create from opening the scripts to building the windows; those done are skipped.
+  bool LoadScriptsAndWindows(IHost* host);
+  // The steps of Create that subscribe the two sinks; those done are skipped.
+  bool SubscribeSinks(IHost* host);
   bool SendMessageOfClass(uint16_t messageClass, uint16_t id, const void* data, size_t length);
 
   IHost* m_host = nullptr;
@@ -112,5 +140,6 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
   std::vector<IconEntry> m_icons;
 
   std::string m_scriptPassKey = kScriptPassKey;
+  StartSteps m_steps;
   bool m_started = false;  // Create succeeded; a second export call must not start it again
 };

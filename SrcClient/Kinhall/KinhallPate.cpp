@@ -4,6 +4,7 @@
 
 #include "SrcClient/Kinhall/ByteReader.h"
 #include "SrcClient/Kinhall/CityName.h"
+#include "SrcClient/Kinhall/ClanPart.h"
 #include "SrcClient/Kinhall/HeadTitleSetter.h"
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "SrcClient/Texts/GbkTexts.h"
@@ -236,11 +237,6 @@ IActor* KinhallPate::FindCharacter(uint32_t keyA, uint32_t keyB) const {
   ISceneService* scene = m_host ? m_host->scene : nullptr;
   IActorTable* actors = scene ? scene->GetActors() : nullptr;
   return actors ? actors->Find(keyA, keyB) : nullptr;
-}
-
-// Part 21 of every character is a clan part.
-IKinhallPart* KinhallPate::ClanPartOf(IActor* actor) {
-  return actor ? static_cast<IKinhallPart*>(actor->GetPart(kPartKinhall)) : nullptr;
 }
 
 int KinhallPate::IsHostileTo(uint32_t keyA, uint32_t keyB) {

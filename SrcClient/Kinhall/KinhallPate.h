@@ -77,7 +77,6 @@ class KinhallPate final : public IKinhallPart, public IEventSink {
   // The names of the held cities: city 4 first, then the others ascending, one blank apart.
   void BuildCityText(char* out, size_t size) const;
   IActor* FindCharacter(uint32_t keyA, uint32_t keyB) const;  // through the host's scene
-  static IKinhallPart* ClanPartOf(IActor* actor);
 
   IActor* m_owner = nullptr;
   char m_titleText[32] = {};

@@ -13,6 +13,7 @@ namespace {
 struct LogRecord {
   ILogSink* sink = nullptr;
   bool attached = false;
+  bool leftOver = false;  // the module that attached the sink was released
 };
 
 LogRecord g_log;
@@ -31,9 +32,14 @@ void WriteLine(uint32_t colour, const char* text) {
 namespace ModuleLog {
 
 void Attach(ILogSink* sink) {
-  if (!g_log.sink) g_log.sink = sink;
+  if (!g_log.sink || g_log.leftOver) g_log.sink = sink;
+  g_log.leftOver = false;
   g_log.attached = true;
 }
+
+void MarkLeftOver() { g_log.leftOver = true; }
+
+bool IsLeftOver() { return g_log.leftOver; }
 
 void Detach() { g_log = LogRecord{}; }
 

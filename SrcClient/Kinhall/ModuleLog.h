@@ -13,9 +13,14 @@ enum : uint32_t {
   kColourConversion = 0x7B0092,  // payloads that did not fit their message, packing overflows
 };
 
-// Stores the sink when none is stored yet.
+// Stores the sink when none is stored yet, or when the stored one is left over from a module
+// that was released; the sink stored is no longer left over.
 void Attach(ILogSink* sink);
-// Forgets the sink, so a later start with another host attaches that host's sink.
+// The module was released: its sink stays, so the clan parts that outlive the module still log to
+// the host, but it is left over and the next start's Attach puts its own host's sink in its place.
+void MarkLeftOver();
+bool IsLeftOver();
+// Forgets the sink altogether (for test harnesses that log without a module).
 void Detach();
 bool IsAttached();
 

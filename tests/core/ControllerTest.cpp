@@ -104,6 +104,24 @@ TEST_F(Listeners, AResetFromInsideANotificationEndsItSafely) {
   EXPECT_EQ(second.calls.size(), 1u);
 }
 
+TEST_F(Listeners, DestroyingTheWindowsFromInsideANotificationEndsItSafely) {
+  RecordingWnd first, second;
+  Module().AddListener(5, &first);
+  Module().AddListener(5, &second);
+  // The host destroys the clan windows while the first window is being told something.
+  first.onNotify = [&](unsigned) { module->DestroyWindows(); };
+  EXPECT_EQ(Controller().Notify(5, nullptr, 0), 1);
+  EXPECT_TRUE(second.calls.empty());  // the table was emptied under the notification
+  EXPECT_EQ(Module().GetWindowManager(), nullptr);
+  // The table works as before: removals outside a notification take effect at once.
+  first.onNotify = nullptr;
+  Module().AddListener(5, &second);
+  Controller().Notify(5, nullptr, 0);
+  Module().RemoveListener(5, &second);
+  EXPECT_EQ(Controller().Notify(5, nullptr, 0), 0);
+  EXPECT_EQ(second.calls.size(), 1u);
+}
+
 TEST_F(Listeners, AWindowWithoutSinkRequestsNothing) {
   RecordingWnd window;
   EXPECT_EQ(window.Request(1035, 0, 0), 0);

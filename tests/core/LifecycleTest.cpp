@@ -123,7 +123,9 @@ TEST_F(HostEvents, ADeferredLengthReachingPastTheBlockIsRefused) {
   FireEvent(host, 3, DeferredEvent(2097, 0xFFFFFFFFu, {1}));
   EXPECT_TRUE(window.calls.empty());
   EXPECT_EQ(Controller().GetPendingCount(), 0u);
-  EXPECT_TRUE(host.Log().Contains("ClanController"));
+  // Both are logged with the controller's fixed line for this check.
+  EXPECT_EQ(LogLinesExactly(ConversionLine(145, "ClanController"), ModuleLog::kColourConversion),
+            2u);
   // The longest length that fits is taken.
   FireEvent(host, 3, DeferredEvent(2097, 520 - 14, {1}));
   ASSERT_EQ(window.calls.size(), 1u);
@@ -232,6 +234,22 @@ TEST_F(Lifetime, ReleaseWithoutAnEventServiceStillUnsubscribesTheMessageSink) {
   for (unsigned id : {1u, 2u, 3u}) host.Events().Unsubscribe(m, id, 13, nullptr);
 }
 
+TEST_F(Lifetime, TheClanPartsThatOutliveTheModuleStillLogToTheHost) {
+  StartOrFail();
+  IKinhallPart* part = module->CreatePart();
+  ASSERT_EQ(part->Create(&host.Player()), 1);
+  host.Player().AdoptPart(kPartKinhall, part);
+  module->Release();
+  module = nullptr;
+  EXPECT_TRUE(ModuleLog::IsLeftOver());
+
+  // A character data block too short for its message id, for the player's clan part.
+  const uint8_t shortBlock[] = {0x17};
+  host.Events().FireEvent(shortBlock, 1, kEventCharacterData, kSourceTypeActor,
+                          static_cast<IActor*>(&host.Player()));
+  EXPECT_EQ(LogLinesExactly(ConversionLine(194, "KinhallPate"), ModuleLog::kColourConversion), 1u);
+}
+
 TEST_F(Lifetime, AModuleStartedAgainLogsToItsNewHost) {
   StartOrFail();
   module->Release();
@@ -244,6 +262,7 @@ TEST_F(Lifetime, AModuleStartedAgainLogsToItsNewHost) {
   EXPECT_EQ(getKinhallInstance(1, second.get(), &out), 0);
   EXPECT_EQ(second->Log().CountContaining("LoadIcons error"), 1u);
   EXPECT_EQ(host.Log().CountContaining("LoadIcons error"), 0u);
+  EXPECT_FALSE(ModuleLog::IsLeftOver());
   Kinhall::Current()->Release();
 }
 

@@ -1,5 +1,6 @@
 // The roles every clan window shares, driven through the desktop: a main window and its pending
 // confirmation, a page and its mouse, the connections of signals to member functions.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,15 @@ class AskingWnd final : public ClanMainWnd {
   }
   void OnConfirm(int answer, int actionId, int param1, int param2) {
     answers.push_back({answer, actionId, param1, param2});
+    if (onAnswer) onAnswer();
   }
-  void Ask() { confirm.Ask(9, this, "sure?", 1, 2, 0, 0, 0, 41, 42, 0); }
+  void Ask(int actionId = 9, int param1 = 41, int param2 = 42) {
+    confirm.Ask(actionId, this, "sure?", 1, 2, 0, 0, 0, param1, param2, 0);
+  }
 
   ConfirmAction confirm;
   std::vector<std::vector<int>> answers;
+  std::function<void()> onAnswer;  // runs after an answer is recorded
 };
 
 class Page final : public ClanPageBase {};
@@ -92,6 +97,61 @@ TEST_F(WindowRoles, ShowingAWindowAgainClearsAPendingConfirmation) {
   window->Open();
   EXPECT_EQ(window->confirmPending, 0);
   host.Ui().CloseAllBoxes();
+  window->Release();
+}
+
+// The host holds a box's callback until it answers, which may be after the window went.
+TEST_F(WindowRoles, AnAnswerAfterTheWindowWentReachesNothing) {
+  struct Case {
+    const char* what;
+    int answer;
+  };
+  for (const Case& c : {Case{"yes", kAnswerYes}, Case{"no", kAnswerNo}}) {
+    SCOPED_TRACE(c.what);
+    AskingWnd* window = new AskingWnd();
+    ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+    window->Open();
+    window->Ask();
+    window->Release();
+    // The box still calls back; nothing of the window is touched (the sanitizer would tell).
+    EXPECT_TRUE(host.Ui().Answer(c.answer));
+    EXPECT_EQ(host.Ui().OpenBoxCount(), 0u);
+  }
+}
+
+TEST_F(WindowRoles, AnEarlierBoxNoLongerAnswersForALaterQuestion) {
+  AskingWnd* window = new AskingWnd();
+  ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+  window->Open();
+  window->Ask(9, 41, 42);
+  window->Ask(10, 51, 52);
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 2u);
+  host.Ui().Answer(kAnswerYes);  // the first box
+  EXPECT_TRUE(window->answers.empty());
+  EXPECT_EQ(window->confirmPending, 1);  // the second is still open
+  EXPECT_TRUE(window->confirm.IsWaiting());
+  host.Ui().Answer(kAnswerYes);
+  EXPECT_EQ(window->answers, (std::vector<std::vector<int>>{{kAnswerYes, 10, 51, 52}}));
+  EXPECT_EQ(window->confirmPending, 0);
+  EXPECT_FALSE(window->confirm.IsWaiting());
+  window->Release();
+}
+
+// A handler may ask the next question from inside the answer to the last one.
+TEST_F(WindowRoles, AnAnswerMayAskAgain) {
+  AskingWnd* window = new AskingWnd();
+  ASSERT_EQ(window->Create(nullptr, script->GetNode(1), 77), 1);
+  window->Open();
+  window->Ask(9, 41, 42);
+  window->onAnswer = [window] { window->Ask(10, 51, 52); };
+  host.Ui().Answer(kAnswerYes);
+  EXPECT_EQ(host.Ui().OpenBoxCount(), 1u);
+  EXPECT_EQ(window->confirmPending, 1);
+  window->onAnswer = nullptr;
+  host.Ui().Answer(kAnswerNo);
+  EXPECT_EQ(window->answers,
+            (std::vector<std::vector<int>>{{kAnswerYes, 9, 41, 42}, {kAnswerNo, 10, 51, 52}}));
+  EXPECT_EQ(window->confirmPending, 0);
   window->Release();
 }
 

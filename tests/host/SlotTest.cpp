@@ -1,15 +1,22 @@
-// Every numbered operation of the host interface sits at its slot of the table of virtual
-// operations. With the Itanium C++ ABI (GCC, Clang, MinGW) a pointer to a virtual member function
-// holds 1 + slot * sizeof(void*) in its first word.
+// Every numbered operation of the host interface, and of the window interfaces the module's
+// windows share, sits at its slot of the table of virtual operations. With the Itanium C++ ABI
+// (GCC, Clang, MinGW) a pointer to a virtual member function holds 1 + slot * sizeof(void*) in
+// its first word, and a virtual destructor takes two slots (the complete-object and the deleting
+// destructor), so an interface that starts with one has its first operation at slot 2.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "SrcClient/Kinhall/ClanMainWnd.h"
+#include "SrcClient/Kinhall/ClanPageBase.h"
+#include "SrcClient/Kinhall/IClanWnd.h"
 #include "host/IHost.h"
 #include "host/IKinhall.h"
 #include "host/IResObject.h"
+#include "host/trellis/XMainWnd.h"
+#include "host/trellis/XWindow.h"
 
 namespace {
 
@@ -32,7 +39,20 @@ struct SlotCase {
 #define KH_SLOT(Interface, Operation, expected) \
   SlotCase { #Interface "::" #Operation, SlotOf(&Interface::Operation), expected }
 
+// A class's own virtual operations follow those of its primary base, in the order declared. The
+// first one a class adds to a toolkit window therefore takes the slot just past the toolkit's
+// table, whatever its length: these probes find that slot.
+struct AfterGeneralMainWnd : XGeneralMainWnd {
+  virtual void First() {}
+};
+struct AfterWindow : XWindow {
+  virtual void First() {}
+};
+
 TEST(HostSlots, EveryNumberedOperationSitsAtItsSlot) {
+  const long afterMainWnd = SlotOf(&AfterGeneralMainWnd::First);
+  const long afterWindow = SlotOf(&AfterWindow::First);
+  ASSERT_GT(afterMainWnd, afterWindow);  // a main window has more operations than a window
   const SlotCase cases[] = {
       KH_SLOT(IHost, GetMessageService, 3),
       KH_SLOT(IHost, GetPartyModule, 8),
@@ -125,6 +145,22 @@ TEST(HostSlots, EveryNumberedOperationSitsAtItsSlot) {
       KH_SLOT(IKinhallPart, GetUnionByte, 18),
       KH_SLOT(IKinhallPart, HoldsCity, 19),
       KH_SLOT(IKinhallPart, GetCamp, 20),
+
+      // Slots 0 and 1: the virtual destructor.
+      KH_SLOT(IClanWnd, Create, 2),
+      KH_SLOT(IClanWnd, Show, 3),
+      KH_SLOT(IClanWnd, OnNotify, 4),
+      // Right after XGeneralMainWnd's operations, one after the other.
+      KH_SLOT(ClanMainWnd, Open, afterMainWnd),
+      KH_SLOT(ClanMainWnd, Close, afterMainWnd + 1),
+      KH_SLOT(ClanMainWnd, IsOpen, afterMainWnd + 2),
+      KH_SLOT(ClanMainWnd, Reset, afterMainWnd + 3),
+      // Right after XWindow's operations, one after the other.
+      KH_SLOT(ClanPageBase, GetRelationButton, afterWindow),
+      KH_SLOT(ClanPageBase, GetWaitMsg, afterWindow + 1),
+      KH_SLOT(ClanPageBase, SetWaitMsg, afterWindow + 2),
+      KH_SLOT(ClanPageBase, OnPageShow, afterWindow + 3),
+      KH_SLOT(ClanPageBase, OnPageHide, afterWindow + 4),
   };
   for (const SlotCase& c : cases) EXPECT_EQ(c.slot, c.expected) << c.operation;
 }
