@@ -5,7 +5,9 @@
 namespace sandbox {
 
 Actor::Actor(uint32_t id, std::string gbkName, uint32_t clanId)
-    : m_id(id), m_name(std::move(gbkName)), m_clanId(clanId) {}
+    : m_id(id), m_name(std::move(gbkName)), m_clanId(clanId) {
+  SetPart(kPartClanState, &m_clanState);
+}
 
 Actor::~Actor() {
   // Adopted parts go last first; each is out of the table before its Release runs, so a part

@@ -3,6 +3,8 @@
 //
 // Parts are either lent (SetPart: the caller keeps them) or adopted (AdoptPart: the actor calls
 // the part's Release when it is replaced, removed, or the actor goes, last adopted first).
+// Every actor starts with its own part 13 (ClanStatePart, lent), as the game's characters carry
+// one; replacing or removing it leaves the actor's own part unused but alive.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "host/HostActors.h"
+#include "sandbox/ClanStatePart.h"
 #include "sandbox/TitleElement.h"
 
 namespace sandbox {
@@ -67,6 +70,10 @@ class Actor final : public IActor {
   void RemovePart(int partId);
 
   TitleElement& Title() { return m_title; }
+  const TitleElement& Title() const { return m_title; }
+  // The actor's own part 13, whether or not it is still the one GetPart(13) answers.
+  ClanStatePart& ClanState() { return m_clanState; }
+  const ClanStatePart& ClanState() const { return m_clanState; }
   const std::string& Name() const { return m_name; }
   void SetPostEventHandler(PostEventHandler handler) { m_postHandler = std::move(handler); }
   const std::vector<PostedActorEvent>& PostedEvents() const { return m_posted; }
@@ -89,6 +96,7 @@ class Actor final : public IActor {
   bool m_hasTitle = true;
   ActorType m_type;
   TitleElement m_title;
+  ClanStatePart m_clanState{this};
   std::map<int, PartSlot> m_parts;
   uint64_t m_nextOrder = 0;
   std::vector<PostedActorEvent> m_posted;
