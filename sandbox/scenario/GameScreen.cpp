@@ -80,12 +80,48 @@ void DrawCentred(IEasel* easel, ITTFont* font, int cx, int y, const std::string&
 
 // ---- the world behind the windows ---------------------------------------------------------------
 
+namespace {
+
+// Where the feet of a character stand in the world r: the player (place -1) in the middle of the
+// road, the others in two rows on the grass beside it and two further back, so that the front
+// four stay clear of a clan panel in the middle of the screen.
+POINT PlaceFeet(const RECT& r, int place) {
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  struct Place {
+    int xNum, xDen, yNum, yDen;
+  };
+  static const Place kPlaces[GameScreen::kCharacterPlaces] = {
+      {5, 18, 59, 64}, {13, 18, 59, 64},  // in front, left and right of the road
+      {2, 15, 27, 32}, {13, 15, 27, 32},  // between the trees, left and right
+      {3, 8, 23, 32},  {5, 8, 23, 32},    // further back, beside the road
+  };
+  if (place < 0 || place >= GameScreen::kCharacterPlaces) {
+    return POINT{r.left + w / 2, r.top + h * 13 / 16};
+  }
+  const Place& p = kPlaces[place];
+  return POINT{r.left + w * p.xNum / p.xDen, r.top + h * p.yNum / p.yDen};
+}
+
+// Clothes by place, so the characters tell apart in the pictures; the player wears blue.
+WPixel ClothesOf(int place) {
+  static const WPixel kClothes[GameScreen::kCharacterPlaces] = {
+      WPixel(150, 52, 48),  WPixel(54, 120, 110), WPixel(130, 100, 40),
+      WPixel(110, 60, 130), WPixel(90, 90, 90),   WPixel(160, 120, 150),
+  };
+  return place < 0 || place >= GameScreen::kCharacterPlaces ? WPixel(60, 70, 150) : kClothes[place];
+}
+
+}  // namespace
+
 class GameScreen::World final : public XWindow {
  public:
   World(SandboxHost& host, ITTFont* font) : m_host(host), m_font(font) {
     SetTransparent(true);  // the world takes no clicks: they reach the desktop as in the game
     SetMovable(false);
   }
+
+  void SetCharacterSource(CharacterSource source) { m_characters = std::move(source); }
 
   void OnDraw(IEasel* easel, const RECT* rect) override {
     XWindow::OnDraw(easel, rect);
@@ -95,7 +131,7 @@ class GameScreen::World final : public XWindow {
     const int horizon = r.top + height * 9 / 16;
     DrawSky(easel, r, horizon);
     DrawGround(easel, r, horizon, width, height);
-    DrawPlayer(easel, r.left + width / 2, r.top + height * 13 / 16);
+    DrawPeople(easel, r);
   }
 
  private:
@@ -150,22 +186,39 @@ class GameScreen::World final : public XWindow {
     }
   }
 
-  // The player's character with its head title: the name, then the lines the clan part sets
-  // (29 the clan name, 30 the cities).
-  void DrawPlayer(IEasel* easel, int x, int feet) {
-    Fill(easel, x - 16, feet - 4, x + 16, feet, WPixel(60, 80, 50));  // shadow
-    Fill(easel, x - 10, feet - 46, x + 10, feet - 4, WPixel(60, 70, 150));
-    Fill(easel, x - 14, feet - 44, x - 10, feet - 20, WPixel(222, 190, 160));
-    Fill(easel, x + 10, feet - 44, x + 14, feet - 20, WPixel(222, 190, 160));
-    FillCircle(easel, x, feet - 56, 10, WPixel(232, 200, 170));
-    Fill(easel, x - 10, feet - 68, x + 10, feet - 60, WPixel(40, 30, 30));  // hair
+  // Far before near: the two places at the back, the player, then the rows in front.
+  void DrawPeople(IEasel* easel, const RECT& r) {
+    const std::vector<Actor*> others = m_characters ? m_characters() : std::vector<Actor*>();
+    const int count = std::min<int>(static_cast<int>(others.size()), kCharacterPlaces);
+    const auto drawPlace = [&](int place) {
+      if (place < count && others[static_cast<size_t>(place)]) {
+        DrawCharacter(easel, PlaceFeet(r, place), ClothesOf(place),
+                      *others[static_cast<size_t>(place)]);
+      }
+    };
+    drawPlace(4);
+    drawPlace(5);
+    DrawCharacter(easel, PlaceFeet(r, -1), ClothesOf(-1), m_host.Player());
+    for (int place = 3; place >= 0; --place) drawPlace(place);
+  }
+
+  // A character with its head title: the name, then the lines the clan part sets (29 the clan
+  // name, 30 the cities).
+  void DrawCharacter(IEasel* easel, POINT feet, WPixel clothes, const Actor& actor) {
+    const int x = feet.x;
+    const int y0 = feet.y;
+    Fill(easel, x - 16, y0 - 4, x + 16, y0, WPixel(60, 80, 50));  // shadow
+    Fill(easel, x - 10, y0 - 46, x + 10, y0 - 4, clothes);
+    Fill(easel, x - 14, y0 - 44, x - 10, y0 - 20, WPixel(222, 190, 160));
+    Fill(easel, x + 10, y0 - 44, x + 14, y0 - 20, WPixel(222, 190, 160));
+    FillCircle(easel, x, y0 - 56, 10, WPixel(232, 200, 170));
+    Fill(easel, x - 10, y0 - 68, x + 10, y0 - 60, WPixel(40, 30, 30));  // hair
 
     if (!m_font) return;
     const int line = m_font->GetHeight() + 2;
-    int y = feet - 72 - line;
-    Actor& player = m_host.Player();
-    const std::string cities = player.Title().Text(kTitleTextCities);
-    const std::string clan = player.Title().Text(kTitleTextClanName);
+    int y = y0 - 72 - line;
+    const std::string cities = actor.Title().Text(kTitleTextCities);
+    const std::string clan = actor.Title().Text(kTitleTextClanName);
     if (!cities.empty()) {
       DrawCentred(easel, m_font, x, y, cities, WPixel(150, 220, 255));
       y -= line;
@@ -174,11 +227,12 @@ class GameScreen::World final : public XWindow {
       DrawCentred(easel, m_font, x, y, clan, WPixel(140, 255, 140));
       y -= line;
     }
-    DrawCentred(easel, m_font, x, y, player.Name(), WPixel(255, 255, 255));
+    DrawCentred(easel, m_font, x, y, actor.Name(), WPixel(255, 255, 255));
   }
 
   SandboxHost& m_host;
   ITTFont* m_font;
+  CharacterSource m_characters;
 };
 
 // ---- the screen ---------------------------------------------------------------------------------
@@ -209,6 +263,15 @@ GameScreen::~GameScreen() {
   m_world.reset();
   XFontCreate::ReleaseFont(m_bigFont);
   XFontCreate::ReleaseFont(m_font);
+}
+
+void GameScreen::SetCharacterSource(CharacterSource source) {
+  m_world->SetCharacterSource(std::move(source));
+}
+
+POINT GameScreen::FeetOf(int place) const {
+  const RECT all = m_desktop ? m_desktop->GetWindowRect() : RECT{0, 0, 1024, 768};
+  return PlaceFeet(all, place);
 }
 
 void GameScreen::AddNotice(uint32_t type, const std::string& gbkText) {

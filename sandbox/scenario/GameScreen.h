@@ -1,5 +1,6 @@
 // What the game itself shows around the module's windows, so the sandbox's pictures look like the
-// game screen: a simple world behind everything (with the player's character and its head title),
+// game screen: a simple world behind everything (the player's character in the middle of the
+// road, the other characters of the scene around it, each with its name and head title),
 // and on top of the windows the host's own UI: game notices (event 4158) as fading lines near the
 // top, the UI service's message boxes with their text and yes/no buttons, the cursor-pick mode,
 // the mouse pointer and a status line.
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +23,16 @@ class XDesktop;
 
 namespace sandbox {
 
+class Actor;
 class SandboxHost;
 
 class GameScreen {
  public:
+  // The characters standing around the player, asked for every picture; the first ones get the
+  // places in front (kCharacterPlaces), the rest are not drawn.
+  using CharacterSource = std::function<std::vector<Actor*>()>;
+  static constexpr int kCharacterPlaces = 6;
+
   GameScreen(SandboxHost& host, XDesktop* desktop);
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;
@@ -36,6 +44,10 @@ class GameScreen {
   void NextFrame() { ++m_frame; }
   // The status line at the bottom (GBK).
   void SetStatus(std::string gbkText) { m_status = std::move(gbkText); }
+  void SetCharacterSource(CharacterSource source);
+  // Where the feet of the character at a place (0 to kCharacterPlaces - 1) stand; the player
+  // stands at place -1, in the middle.
+  POINT FeetOf(int place) const;
 
   // Draws the whole screen with the overlays and writes it as a PNG.
   bool SavePicture(const std::string& path);

@@ -1,21 +1,21 @@
 #include "sandbox/scenario/SandboxSession.h"
 
-#include "host/IResObject.h"
+#include <algorithm>
+
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XDesktop.h"
+#include "sandbox/ClanIcons.h"
 #include "sandbox/GbkCodec.h"
 
 namespace sandbox {
 
-namespace {
-
-const char kIconScript[] = "Data\\Scp\\ClanIcon.res";
-constexpr int kIconRangeNode = 100;
-
-// Where the clan icon of an id lies under the data root (tools/make_icons.cpp makes them).
-std::string IconImagePath(int id) { return "Data\\Res\\ClanIcon\\" + std::to_string(id) + ".png"; }
-
-}  // namespace
+const std::vector<uint32_t>& SandboxSession::SceneCharacterIds() {
+  // None of them is a role the server acts as, so the player never takes one's place: a hall
+  // master of the player's clan, the leader of a clan of another union (holding cities 1 and 4),
+  // a member of the rival clan (no union, city 2) and a player without a clan.
+  static const std::vector<uint32_t> kIds = {10005, 12001, 11002, 20010};
+  return kIds;
+}
 
 SandboxSession::SandboxSession(SessionOptions options)
     : m_options(std::move(options)),
@@ -27,9 +27,11 @@ SandboxSession::SandboxSession(SessionOptions options)
   m_host.Log().SetListener([this](const LogLine& line) { m_record.Log(line.text, line.colour); });
   m_desktop = CTrellisHelper::GetGameDesktop();
   m_screen = std::make_unique<GameScreen>(m_host, m_desktop);
+  m_screen->SetCharacterSource([this] { return SceneCharacters(); });
   LoadClanIcons();
   WireServer();
   ActAs(Role::kLeader);
+  for (uint32_t id : SceneCharacterIds()) CharacterOf(id);
 }
 
 SandboxSession::~SandboxSession() {
@@ -60,35 +62,24 @@ void SandboxSession::WireServer() {
 }
 
 void SandboxSession::LoadClanIcons() {
-  IScript* script = m_host.Scripts().Open(kIconScript, 0, m_host.Scripts().PassKey().c_str());
-  IResObject* range = script ? script->GetNode(kIconRangeNode) : nullptr;
-  CImageLoader* images = CImageLoader::GetInstance();
-  if (!range || !images) {
-    m_record.Add("host: no clan icon range in " + std::string(kIconScript));
+  const int added = AddClanIcons(m_host.Resources(), m_dataRoot);
+  if (added == kNoClanIconRange) {
+    m_record.Add("host: no clan icon range in Data\\Scp\\ClanIcon.res");
     return;
   }
-  int loaded = 0;
-  for (const auto& [startName, endName] :
-       {std::pair<const char*, const char*>{"IconStartId", "IconEndId"},
-        std::pair<const char*, const char*>{"SmallIconStartId", "SmallIconEndId"}}) {
-    int start = 0;
-    int end = 0;
-    range->GetProperty(startName, &start, 0);
-    range->GetProperty(endName, &end, 0);
-    for (int id = start; id > 0 && id <= end; ++id) {
-      IBitmap* bitmap = images->LoadImageA(IconImagePath(id).c_str());
-      if (!bitmap) continue;
-      m_host.Resources().AddClanIcon(static_cast<uint32_t>(id), bitmap,
-                                     [](IBitmap* b) { CImageLoader::GetInstance()->FreeImage(b); });
-      ++loaded;
-    }
-  }
-  m_record.Add("host: " + std::to_string(loaded) + " clan icon images as resources of type 17");
+  m_record.Add("host: " + std::to_string(added) + " clan icon images as resources of type 17");
 }
 
 void SandboxSession::FollowIdentity(const Identity& identity) {
   Actor& player = m_host.Player();
   m_host.Actors().Unregister(&player);
+  // A character of the scene the player now is gives up its place (registering the player under
+  // its key removes it).
+  m_characters.erase(std::remove_if(m_characters.begin(), m_characters.end(),
+                                    [&identity](const SceneCharacter& c) {
+                                      return c.playerId == identity.playerId;
+                                    }),
+                     m_characters.end());
   player.SetId(identity.playerId);
   player.SetName(identity.name);
   player.SetClanId(identity.clanId);
@@ -129,9 +120,7 @@ bool SandboxSession::Start(std::string* error) {
   m_module = module;
   // The game gives every player character its clan part once the module runs.
   AttachPart(m_host.Player());
-  for (const auto& [id, key] : m_characters) {
-    if (IActor* actor = m_host.Actors().Find(key.a, key.b)) AttachPart(*static_cast<Actor*>(actor));
-  }
+  for (Actor* actor : SceneCharacters()) AttachPart(*actor);
   return true;
 }
 
@@ -152,11 +141,7 @@ void SandboxSession::AttachPart(Actor& actor) {
 
 void SandboxSession::RemoveParts() {
   m_host.Player().RemovePart(kPartKinhall);
-  for (const auto& [id, key] : m_characters) {
-    if (IActor* actor = m_host.Actors().Find(key.a, key.b)) {
-      static_cast<Actor*>(actor)->RemovePart(kPartKinhall);
-    }
-  }
+  for (Actor* actor : SceneCharacters()) actor->RemovePart(kPartKinhall);
 }
 
 void SandboxSession::Release() {
@@ -236,14 +221,45 @@ bool SandboxSession::ActAsPlayer(uint32_t playerId) {
 }
 
 Actor* SandboxSession::CharacterOf(uint32_t playerId) {
-  const ActorKey key = ClanServer::ActorKeyOf(playerId);
-  if (IActor* found = m_host.Actors().Find(key.a, key.b)) return static_cast<Actor*>(found);
+  if (Actor* found = FindCharacter(playerId)) return found;
   const Player* player = m_server.World().FindPlayer(playerId);
   if (!player) return nullptr;
+  const ActorKey key = ClanServer::ActorKeyOf(playerId);
   Actor& actor = m_host.Actors().AddActor(key.a, key.b, player->id, player->name, player->clanId);
-  m_characters[playerId] = key;
+  m_characters.push_back(SceneCharacter{playerId, key});
   AttachPart(actor);
   return &actor;
+}
+
+Actor* SandboxSession::SceneActor(uint32_t playerId) {
+  for (const SceneCharacter& character : m_characters) {
+    if (character.playerId != playerId) continue;
+    // Only the session registers these keys, always with an Actor of the table's own.
+    IActor* actor = m_host.Actors().Find(character.key.a, character.key.b);
+    return actor && actor != &m_host.Player() ? static_cast<Actor*>(actor) : nullptr;
+  }
+  return nullptr;
+}
+
+Actor* SandboxSession::FindCharacter(uint32_t playerId) {
+  if (m_host.Player().GetId() == playerId) return &m_host.Player();
+  return SceneActor(playerId);
+}
+
+Actor* SandboxSession::FindCharacterByName(const std::string& gbkName) {
+  if (m_host.Player().Name() == gbkName) return &m_host.Player();
+  for (Actor* actor : SceneCharacters()) {
+    if (actor->Name() == gbkName) return actor;
+  }
+  return nullptr;
+}
+
+std::vector<Actor*> SandboxSession::SceneCharacters() {
+  std::vector<Actor*> actors;
+  for (const SceneCharacter& character : m_characters) {
+    if (Actor* actor = SceneActor(character.playerId)) actors.push_back(actor);
+  }
+  return actors;
 }
 
 // ---- the record ---------------------------------------------------------------------------------

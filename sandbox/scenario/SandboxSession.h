@@ -3,9 +3,10 @@
 //
 // Map:
 //   construction  the host's services, the data root (scripts, clan icons, toolkit images), the
-//                 server acting as the home clan's leader, the game screen on the desktop
-//   module        Start (dlopen + getKinhallInstance(1, host, &out), then the player's clan
-//                 part), Release, DestroyWindows, ToggleClanWindow
+//                 server acting as the home clan's leader, the characters standing around the
+//                 player (SceneCharacterIds), the game screen on the desktop
+//   module        Start (dlopen + getKinhallInstance(1, host, &out), then every character's clan
+//                 part, the player's included), Release, DestroyWindows, ToggleClanWindow
 //   network       the module's frames go to the server at once; the server queues its answers
 //                 and hands them over on the next host tick (Tick, Settle), as from a real
 //                 network; character data goes to the character's clan part as event 4186
@@ -15,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +66,17 @@ class SandboxSession {
   bool ActAs(Role role);
   bool ActAsPlayer(uint32_t playerId);
   // The character of a player of the world in the scene, added (with its clan part when the
-  // module runs) on first use; null for a player the world does not know.
+  // module runs) on first use; null for a player the world does not know. The player's own id
+  // answers the player.
   Actor* CharacterOf(uint32_t playerId);
+  // The player, or a character the session added to the scene, by player id or by GBK name;
+  // null when neither is in the scene (nothing is added).
+  Actor* FindCharacter(uint32_t playerId);
+  Actor* FindCharacterByName(const std::string& gbkName);
+  // The characters in the scene besides the player, in the order they came.
+  std::vector<Actor*> SceneCharacters();
+  // Who stands in the scene from the start: players of the server's default world.
+  static const std::vector<uint32_t>& SceneCharacterIds();
 
   // ---- what the runner looks at ----
   SandboxHost& Host() { return m_host; }
@@ -86,6 +95,7 @@ class SandboxSession {
   void LoadClanIcons();
   void FollowIdentity(const Identity& identity);
   void AttachPart(Actor& actor);
+  Actor* SceneActor(uint32_t playerId);  // a character the session added, still in the scene
   void RemoveParts();
   void DeliverBlock(const Block& block);
   void DeliverCharacter(ActorKey actor, const Block& block);
@@ -102,7 +112,11 @@ class SandboxSession {
 
   size_t m_deliveredThisTick = 0;  // server blocks handed over in the current tick
   std::vector<Block> m_delivered;
-  std::map<uint32_t, ActorKey> m_characters;  // players added to the scene, by id
+  struct SceneCharacter {
+    uint32_t playerId;
+    ActorKey key;
+  };
+  std::vector<SceneCharacter> m_characters;  // players added to the scene, in order
   size_t m_serverNotesSeen = 0;
   size_t m_noticesSeen = 0;
   size_t m_boxesSeen = 0;

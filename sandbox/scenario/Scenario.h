@@ -25,13 +25,14 @@ namespace sandbox {
 
 enum class StepKind {
   // the player and the host
-  kActAs,     // as leader | as member 10234 | as player 20001
-  kClanSize,  // clan members 300: the acting player's clan grows to that many members
-  kRights,    // rights 10005 1: a member's rights mask in the server's world
-  kDead,      // dead yes|no: the player's character
-  kWithout,   // without <service>: the module sees no such service
-  kWith,      // with <service>
-  kAutoTick,  // autotick on|off: settle the network after every step, or only on tick
+  kActAs,       // as leader | as member 10234 | as player 20001
+  kClanSize,    // clan members 300: the acting player's clan grows to that many members
+  kClanTitles,  // clan titles off|on: the player's setting the module asks with UiCommand 125
+  kRights,      // rights 10005 1: a member's rights mask in the server's world
+  kDead,        // dead yes|no: the player's character
+  kWithout,     // without <service>: the module sees no such service
+  kWith,        // with <service>
+  kAutoTick,    // autotick on|off: settle the network after every step, or only on tick
   // the module's life
   kStart,           // getKinhallInstance(1, host, &out)
   kRelease,         // IKinhall::Release
@@ -50,7 +51,8 @@ enum class StepKind {
   kAnswer,         // answer yes|no: the oldest open message box
   kPick,           // pick 10234 | pick cancel: the cursor-pick mode
   // the server
-  kPush,     // push 528: a message the server sends on its own (1033, 1035: the clan's data)
+  kPush,     // push 528: a message the server sends on its own (1033, 1035: the clan's data);
+             // push 1047 to <character>: character data (1047, 2092, 2104) or keys (1061)
   kPushRaw,  // push raw 1033 code 1 64: any block
   // checks
   kExpectSent,
@@ -65,10 +67,23 @@ enum class StepKind {
   kExpectBox,
   kExpectNoBox,
   kExpectMember,
-  kExpectTitle,
+  kExpectTitle,     // expect title [<character>] "text"
+  kExpectNoTitle,   // expect no title <character> ["text"]
+  kExpectPart13,    // expect part13 <character> <a> <b>: part 13 was told OnClanState(a, b)
+  kExpectNoPart13,  // expect no part13 <character>: part 13 was told nothing
   // output
   kScreenshot,
   kDump,  // dump: the window tree into the transcript
+};
+
+// The character a step is about: the player (also when a step names none), a player of the
+// server's world by id, or a character by its name.
+struct CharacterRef {
+  enum class Kind { kPlayer, kId, kName };
+  Kind kind = Kind::kPlayer;
+  uint32_t id = 0;
+  std::string name;      // GBK
+  std::string nameUtf8;  // as written, for messages
 };
 
 struct Step {
@@ -91,6 +106,8 @@ struct Step {
   std::vector<uint8_t> bytes;  // payload of expect sent / push raw
   bool hasBytes = false;
   bool prefixOnly = false;  // the payload ends in "...": only its start is compared
+  CharacterRef who;         // push ... to, expect title, expect part13
+  bool hasWho = false;      // the step named its character
 };
 
 struct ScenarioError {

@@ -48,7 +48,13 @@ ScenarioRunner::Outcome ScenarioRunner::Check(const Step& step) {
     case StepKind::kExpectMember:
       return ExpectMember(step);
     case StepKind::kExpectTitle:
-      return ExpectTitle(step);
+      return ExpectTitle(step, true);
+    case StepKind::kExpectNoTitle:
+      return ExpectTitle(step, false);
+    case StepKind::kExpectPart13:
+      return ExpectPart13(step, true);
+    case StepKind::kExpectNoPart13:
+      return ExpectPart13(step, false);
     default:
       return Failed(std::string("not an expectation: ") + StepKindName(step.kind));
   }
@@ -181,14 +187,43 @@ ScenarioRunner::Outcome ScenarioRunner::ExpectMember(const Step& step) {
                 Readable(name) + "\"");
 }
 
-ScenarioRunner::Outcome ScenarioRunner::ExpectTitle(const Step& step) {
-  const TitleElement& title = m_session.Host().Player().Title();
-  const std::string clan = title.Text(kTitleTextClanName);
-  const std::string cities = title.Text(kTitleTextCities);
-  if (clan.find(step.text) != std::string::npos || cities.find(step.text) != std::string::npos) {
+ScenarioRunner::Outcome ScenarioRunner::ExpectTitle(const Step& step, bool present) {
+  std::string why;
+  const Actor* actor = CharacterFor(step, false, &why);
+  if (!actor) return Failed(why);
+  const std::string clan = actor->Title().Text(kTitleTextClanName);
+  const std::string cities = actor->Title().Text(kTitleTextCities);
+  const bool shown = step.hasText ? clan.find(step.text) != std::string::npos ||
+                                        cities.find(step.text) != std::string::npos
+                                  : !clan.empty() || !cities.empty();
+  if (shown == present) return {};
+  return Failed("the head title reads \"" + Readable(clan) + "\" / \"" + Readable(cities) + "\"");
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectPart13(const Step& step, bool told) {
+  std::string why;
+  const Actor* actor = CharacterFor(step, false, &why);
+  if (!actor) return Failed(why);
+  const ClanStatePart& part = actor->ClanState();
+  const std::vector<ClanStateCall>& calls = part.Calls();
+  const auto from = m_part13From.find(&part);
+  const size_t start = from == m_part13From.end() ? 0 : std::min(from->second, calls.size());
+  std::string seen;
+  for (size_t i = start; i < calls.size(); ++i) {
+    seen += (seen.empty() ? "" : ", ") + std::string("(") + std::to_string(calls[i].a) + ", " +
+            std::to_string(calls[i].b) + ")";
+  }
+  if (!told) {
+    return seen.empty() ? Outcome{} : Failed("part 13 was told " + seen);
+  }
+  const ClanStateCall wanted{static_cast<int>(static_cast<int32_t>(step.number)),
+                             static_cast<int>(static_cast<int32_t>(step.value))};
+  for (size_t i = start; i < calls.size(); ++i) {
+    if (calls[i] != wanted) continue;
+    m_part13From[&part] = i + 1;
     return {};
   }
-  return Failed("the head title reads \"" + Readable(clan) + "\" / \"" + Readable(cities) + "\"");
+  return Failed("part 13 was told " + (seen.empty() ? std::string("nothing") : seen));
 }
 
 }  // namespace sandbox

@@ -58,6 +58,8 @@ const char* StepKindName(StepKind kind) {
       return "as";
     case StepKind::kClanSize:
       return "clan members";
+    case StepKind::kClanTitles:
+      return "clan titles";
     case StepKind::kRights:
       return "rights";
     case StepKind::kDead:
@@ -128,6 +130,12 @@ const char* StepKindName(StepKind kind) {
       return "expect member";
     case StepKind::kExpectTitle:
       return "expect title";
+    case StepKind::kExpectNoTitle:
+      return "expect no title";
+    case StepKind::kExpectPart13:
+      return "expect part13";
+    case StepKind::kExpectNoPart13:
+      return "expect no part13";
     case StepKind::kScreenshot:
       return "screenshot";
     case StepKind::kDump:
@@ -151,6 +159,9 @@ bool IsExpectation(StepKind kind) {
     case StepKind::kExpectNoBox:
     case StepKind::kExpectMember:
     case StepKind::kExpectTitle:
+    case StepKind::kExpectNoTitle:
+    case StepKind::kExpectPart13:
+    case StepKind::kExpectNoPart13:
       return true;
     default:
       return false;

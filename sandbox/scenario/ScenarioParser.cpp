@@ -278,6 +278,47 @@ void ParseMessageId(const std::string& word, Step* step) {
   step->number = std::atol(id.c_str());
 }
 
+// A character: "player", a player id, or a name in quotes.
+void ParseCharacter(Cursor& in, Step* step) {
+  step->hasWho = true;
+  const char* what = "a character (player, a player id or a name in quotes)";
+  if (in.AtEnd()) Fail(std::string("missing ") + what);
+  if (in.Peek().quoted) {
+    Step name;
+    in.Text("a character's name", &name);
+    step->who.kind = CharacterRef::Kind::kName;
+    step->who.name = std::move(name.text);
+    step->who.nameUtf8 = std::move(name.textUtf8);
+    return;
+  }
+  if (in.PeekIsNumber()) {
+    step->who.kind = CharacterRef::Kind::kId;
+    step->who.id = static_cast<uint32_t>(in.Number("a player id", 1, 0xFFFFFFFFLL));
+    return;
+  }
+  const std::string word = in.Word(what);
+  if (word != "player") Fail("expected " + std::string(what) + ", found \"" + word + "\"");
+  step->who.kind = CharacterRef::Kind::kPlayer;
+}
+
+// push <id> to <character> ...: the character's data, or a key change (1061) with its operation.
+void ParsePushTo(Cursor& in, Step* step) {
+  const int64_t id = step->number;
+  if (id != 1047 && id != 2092 && id != 2104 && id != 1061) {
+    Fail("only character data (1047, 2092, 2104) and keys (1061) go to a character");
+  }
+  ParseCharacter(in, step);
+  if (id != 1061) return;
+  step->word = in.Word("add, remove or clear");
+  if (step->word == "add" || step->word == "remove") {
+    step->value = in.Number("a key", 0, 0xFFFFFFFFLL);
+  } else if (step->word == "clear") {
+    step->value = 0xFFFFFFFFLL;  // the key that empties the set
+  } else {
+    Fail("expected add <key>, remove <key> or clear, found \"" + step->word + "\"");
+  }
+}
+
 // click / rightclick: a path, a point, or a row of the member list.
 void ParseClick(Cursor& in, Step* step, StepKind onPath, StepKind onRow) {
   if (in.Left() == 2 && in.PeekIsNumber(0) && in.PeekIsNumber(1)) {
@@ -323,7 +364,30 @@ void ParseExpect(Cursor& in, Step* step) {
     if (what == "log" && !step->hasText) Fail("expect no log needs the text that must not appear");
     return;
   }
-  if (negated) Fail("\"" + what + "\" cannot be negated (only sent, log, notice, box)");
+  if (what == "title") {
+    step->kind = negated ? StepKind::kExpectNoTitle : StepKind::kExpectTitle;
+    if (negated) {
+      // The character, then what must not be shown; without a text, nothing may be.
+      ParseCharacter(in, step);
+      if (!in.AtEnd()) in.Text("a text", step);
+      return;
+    }
+    // One quoted text is the player's title; otherwise the character comes first.
+    if (in.Left() != 1) ParseCharacter(in, step);
+    in.Text("the text", step);
+    return;
+  }
+  if (what == "part13") {
+    step->kind = negated ? StepKind::kExpectNoPart13 : StepKind::kExpectPart13;
+    ParseCharacter(in, step);
+    if (negated) return;
+    step->number = in.Number("the first value", INT32_MIN, 0xFFFFFFFFLL);
+    step->value = in.Number("the second value", INT32_MIN, 0xFFFFFFFFLL);
+    return;
+  }
+  if (negated) {
+    Fail("\"" + what + "\" cannot be negated (only sent, log, notice, box, title, part13)");
+  }
   if (what == "received") {
     step->kind = StepKind::kExpectReceived;
     ParseMessageId(in.Word("a message id"), step);
@@ -348,9 +412,6 @@ void ParseExpect(Cursor& in, Step* step) {
                                     : StepKind::kExpectBox;
     // Any notice or box will do when no text is given; a log line needs its text.
     if (what == "log" || !in.AtEnd()) in.Text("the text", step);
-  } else if (what == "title") {
-    step->kind = StepKind::kExpectTitle;
-    in.Text("the text", step);
   } else if (what == "member") {
     step->kind = StepKind::kExpectMember;
     step->number = in.Number("a member id", 1, 0xFFFFFFFFLL);
@@ -361,7 +422,7 @@ void ParseExpect(Cursor& in, Step* step) {
     }
   } else {
     Fail("unknown expectation \"" + what +
-         "\" (sent, not sent, received, window, text, log, notice, box, member, title)");
+         "\" (sent, not sent, received, window, text, log, notice, box, member, title, part13)");
   }
 }
 
@@ -384,9 +445,19 @@ Step ParseLine(std::vector<Token> tokens) {
       }
     }
   } else if (verb == "clan") {
-    if (in.Word("\"members\"") != "members") Fail("expected \"clan members <count>\"");
-    step.kind = StepKind::kClanSize;
-    step.number = in.Number("a member count", 1, 20000);
+    const std::string what = in.Word("\"members\" or \"titles\"");
+    if (what == "members") {
+      step.kind = StepKind::kClanSize;
+      step.number = in.Number("a member count", 1, 20000);
+    } else if (what == "titles") {
+      step.kind = StepKind::kClanTitles;
+      step.word = in.Word("on or off");
+      if (step.word != "on" && step.word != "off") {
+        Fail("expected \"clan titles on\" or \"clan titles off\"");
+      }
+    } else {
+      Fail("expected \"clan members <count>\" or \"clan titles on|off\"");
+    }
   } else if (verb == "rights") {
     step.kind = StepKind::kRights;
     step.number = in.Number("a member id", 1, 0xFFFFFFFFLL);
@@ -466,6 +537,10 @@ Step ParseLine(std::vector<Token> tokens) {
     } else {
       step.kind = StepKind::kPush;
       step.number = in.Number("a message id", 0, 0xFFFF);
+      if (!in.AtEnd() && !in.Peek().quoted && in.Peek().text == "to") {
+        in.Take("to");
+        ParsePushTo(in, &step);
+      }
     }
   } else if (verb == "expect") {
     ParseExpect(in, &step);

@@ -158,6 +158,12 @@ void ScenarioRunner::StartExpectationWindow() {
   m_receivedFrom = m_session.Delivered().size();
   m_logFrom = m_session.Host().Log().Count();
   m_noticeFrom = m_session.Host().Events().Notices().size();
+  m_part13From.clear();
+  std::vector<Actor*> characters = m_session.SceneCharacters();
+  characters.push_back(&m_session.Host().Player());
+  for (const Actor* actor : characters) {
+    m_part13From[&actor->ClanState()] = actor->ClanState().Calls().size();
+  }
 }
 
 void ScenarioRunner::UpdateStatus(int index, int count) {
@@ -178,6 +184,9 @@ ScenarioRunner::Outcome ScenarioRunner::Perform(const Step& step) {
       return ActAs(step);
     case StepKind::kClanSize:
       return GrowClan(step);
+    case StepKind::kClanTitles:
+      host.Ui().SetClanTitlesOff(step.word == "off" ? 1 : 0);
+      return {};
     case StepKind::kRights: {
       Player* member =
           m_session.Server().MutableWorld().FindPlayer(static_cast<uint32_t>(step.number));
@@ -415,6 +424,7 @@ ScenarioRunner::Outcome ScenarioRunner::Pick(const Step& step) {
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Push(const Step& step) {
+  if (step.hasWho) return PushTo(step);
   ClanServer& server = m_session.Server();
   const uint16_t id = static_cast<uint16_t>(step.number);
   if (step.kind == StepKind::kPushRaw) {
@@ -436,6 +446,55 @@ ScenarioRunner::Outcome ScenarioRunner::Push(const Step& step) {
   }
   if (!server.Push(id)) {
     return Failed("the server has nothing to push as message " + std::to_string(step.number));
+  }
+  return {};
+}
+
+Actor* ScenarioRunner::CharacterFor(const Step& step, bool addFromWorld, std::string* why) {
+  const CharacterRef& who = step.who;
+  Actor* actor = nullptr;
+  switch (who.kind) {
+    case CharacterRef::Kind::kPlayer:
+      return &m_session.Host().Player();
+    case CharacterRef::Kind::kId:
+      actor = addFromWorld ? m_session.CharacterOf(who.id) : m_session.FindCharacter(who.id);
+      if (!actor) {
+        *why = addFromWorld ? "the server knows no player " + std::to_string(who.id)
+                            : "no character " + std::to_string(who.id) + " is in the scene";
+      }
+      return actor;
+    case CharacterRef::Kind::kName: {
+      actor = m_session.FindCharacterByName(who.name);
+      if (!actor && addFromWorld) {
+        const Player* player = m_session.Server().MutableWorld().FindPlayerByName(who.name);
+        if (player) actor = m_session.CharacterOf(player->id);
+      }
+      if (!actor) {
+        *why = (addFromWorld ? "the server knows no player \"" : "no character \"") + who.nameUtf8 +
+               (addFromWorld ? "\"" : "\" is in the scene");
+      }
+      return actor;
+    }
+  }
+  return nullptr;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::PushTo(const Step& step) {
+  std::string why;
+  Actor* actor = CharacterFor(step, true, &why);
+  if (!actor) return Failed(why);
+  ClanServer& server = m_session.Server();
+  // The server names a player's character by the player's key; the session registers it so.
+  const ActorKey key = ClanServer::ActorKeyOf(actor->GetId());
+  const uint16_t id = static_cast<uint16_t>(step.number);
+  if (id == 1061) {
+    // Through the controller: a class 10 block naming the character, as the server sends it.
+    const uint8_t flag = step.word == "add" ? 1 : 0;
+    server.PushKeyData(key, flag, static_cast<uint32_t>(step.value));
+    return {};
+  }
+  if (!server.PushCharacterData(id, actor->GetId(), key)) {
+    return Failed("the server knows no player " + std::to_string(actor->GetId()));
   }
   return {};
 }

@@ -9,6 +9,7 @@
 // run goes on. Either makes the run fail.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class XWindow;
 
 namespace sandbox {
 
+class Actor;
+class ClanStatePart;
 class SandboxSession;
 
 struct RunOptions {
@@ -67,6 +70,7 @@ class ScenarioRunner {
   Outcome Answer(const Step& step);
   Outcome Pick(const Step& step);
   Outcome Push(const Step& step);
+  Outcome PushTo(const Step& step);
   Outcome Screenshot(const std::string& name);
 
   // checks
@@ -79,7 +83,12 @@ class ScenarioRunner {
   Outcome ExpectNotice(const Step& step, bool present);
   Outcome ExpectBox(const Step& step, bool present);
   Outcome ExpectMember(const Step& step);
-  Outcome ExpectTitle(const Step& step);
+  Outcome ExpectTitle(const Step& step, bool present);
+  Outcome ExpectPart13(const Step& step, bool told);
+
+  // The character a step names, or null (with why) when it is not in the scene; PushTo may add
+  // a player of the server's world to the scene.
+  Actor* CharacterFor(const Step& step, bool addFromWorld, std::string* why);
 
   // Steps that act on the module or play the player; what they cause is what the expectations
   // after them look at.
@@ -102,6 +111,9 @@ class ScenarioRunner {
   size_t m_receivedFrom = 0;
   size_t m_logFrom = 0;
   size_t m_noticeFrom = 0;
+  // Per character's part 13: the calls recorded when the window started (none for a character
+  // that came since).
+  std::map<const ClanStatePart*, size_t> m_part13From;
 };
 
 // A picture name made from a step: "click-10000-10020", "answer-yes".

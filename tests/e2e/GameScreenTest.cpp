@@ -59,6 +59,16 @@ class GameScreenTest : public ::testing::Test {
     return false;
   }
 
+  // Whether some pixel of the rectangle has exactly that colour.
+  static bool HasColour(IBitmap* picture, const RECT& area, WPixel colour) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        if (picture->GetPixel(x, y) == colour) return true;
+      }
+    }
+    return false;
+  }
+
   void FireNotice(const std::string& gbk) {
     std::vector<uint8_t> block(8, 0);
     const uint32_t length = static_cast<uint32_t>(gbk.size() + 1);
@@ -151,6 +161,45 @@ TEST_F(GameScreenTest, PickModeDrawsThePickersCursorWhereThePointerIs) {
   EXPECT_NE(after->GetPixel(at.x + 8, at.y + 8), WPixel(255, 0, 0));
   EXPECT_EQ(after->GetPixel(at.x + 1, at.y + 3), WPixel(255, 255, 255)) << "the pointer again";
   CImageLoader::GetInstance()->FreeImage(cursor);
+}
+
+// Every character of the scene stands at its own place with its name over its head; the head
+// title a character's clan part sets shows over that character only.
+TEST_F(GameScreenTest, EveryCharacterShowsItsNameAndItsOwnHeadTitle) {
+  std::string error;
+  ASSERT_TRUE(session.Start(&error)) << error;
+  session.Desktop()->FeedMouseMove(POINT{4, 4});  // the white pointer away from the names
+  const int count = static_cast<int>(session.SceneCharacters().size());
+  ASSERT_GE(count, 2);
+  ASSERT_LE(count, sandbox::GameScreen::kCharacterPlaces);
+  // Above the head: the name, and above it the title lines once there are any.
+  const auto band = [this](int place) {
+    const POINT feet = session.Screen().FeetOf(place);
+    return RECT{feet.x - 70, feet.y - 130, feet.x + 70, feet.y - 70};
+  };
+  const WPixel name(255, 255, 255);
+  const WPixel clan(140, 255, 140);
+  const WPixel cities(150, 220, 255);
+
+  IBitmap* before = Picture("characters");
+  ASSERT_NE(before, nullptr);
+  for (int place = -1; place < count; ++place) {  // -1: the player
+    EXPECT_TRUE(HasColour(before, band(place), name)) << place;
+    EXPECT_FALSE(HasColour(before, band(place), clan)) << place;
+  }
+
+  sandbox::Actor* titled = session.SceneCharacters()[1];
+  ASSERT_TRUE(session.Server().PushCharacterData(1047, titled->GetId(),
+                                                 sandbox::ClanServer::ActorKeyOf(titled->GetId())));
+  session.Settle();
+  ASSERT_FALSE(titled->Title().Text(kTitleTextCities).empty()) << "a clan that holds cities";
+  IBitmap* after = Picture("one-title");
+  ASSERT_NE(after, nullptr);
+  for (int place = -1; place < count; ++place) {
+    EXPECT_EQ(HasColour(after, band(place), clan), place == 1) << place;
+    EXPECT_EQ(HasColour(after, band(place), cities), place == 1) << place;
+    EXPECT_TRUE(HasColour(after, band(place), name)) << place;
+  }
 }
 
 }  // namespace

@@ -136,6 +136,68 @@ TEST(ScenarioParser, PayloadsFromHexAndFields) {
   EXPECT_EQ(gbkField.bytes.size(), 6u);
 }
 
+// Steps about one character: the player (named or not), a player id, or a name in quotes.
+TEST(ScenarioParser, CharacterStepsNameTheirCharacter) {
+  using Kind = sandbox::CharacterRef::Kind;
+  struct Case {
+    const char* line;
+    StepKind kind;
+    bool hasWho;
+    Kind who;
+    uint32_t id;
+    const char* name;  // UTF-8, as written
+    int64_t number;
+    int64_t value;
+    std::string word;
+    const char* text;  // UTF-8; null: none
+  };
+  const Case cases[] = {
+      {"push 1047", StepKind::kPush, false, Kind::kPlayer, 0, "", 1047, 0, "", nullptr},
+      {"push 1047 to 12001", StepKind::kPush, true, Kind::kId, 12001, "", 1047, 0, "", nullptr},
+      {"push 2092 to \"龙啸天\"", StepKind::kPush, true, Kind::kName, 0, "龙啸天", 2092, 0, "",
+       nullptr},
+      {"push 2104 to player", StepKind::kPush, true, Kind::kPlayer, 0, "", 2104, 0, "", nullptr},
+      {"push 1061 to 12001 add 7", StepKind::kPush, true, Kind::kId, 12001, "", 1061, 7, "add",
+       nullptr},
+      {"push 1061 to player remove 4294967294", StepKind::kPush, true, Kind::kPlayer, 0, "", 1061,
+       4294967294LL, "remove", nullptr},
+      {"push 1061 to \"纪晓雯\" clear", StepKind::kPush, true, Kind::kName, 0, "纪晓雯", 1061,
+       0xFFFFFFFFLL, "clear", nullptr},
+      {"clan titles off", StepKind::kClanTitles, false, Kind::kPlayer, 0, "", 0, 0, "off", nullptr},
+      {"clan titles on", StepKind::kClanTitles, false, Kind::kPlayer, 0, "", 0, 0, "on", nullptr},
+      {"expect title \"凌云阁\"", StepKind::kExpectTitle, false, Kind::kPlayer, 0, "", 0, 0, "",
+       "凌云阁"},
+      {"expect title 12001 \"苍龙会\"", StepKind::kExpectTitle, true, Kind::kId, 12001, "", 0, 0,
+       "", "苍龙会"},
+      {"expect title \"龙啸天\" \"苍龙会\"", StepKind::kExpectTitle, true, Kind::kName, 0, "龙啸天",
+       0, 0, "", "苍龙会"},
+      {"expect no title 20010", StepKind::kExpectNoTitle, true, Kind::kId, 20010, "", 0, 0, "",
+       nullptr},
+      {"expect no title player \"凌云阁\"", StepKind::kExpectNoTitle, true, Kind::kPlayer, 0, "", 0,
+       0, "", "凌云阁"},
+      {"expect part13 12001 1 2097153", StepKind::kExpectPart13, true, Kind::kId, 12001, "", 1,
+       2097153, "", nullptr},
+      {"expect part13 player -1 4294967295", StepKind::kExpectPart13, true, Kind::kPlayer, 0, "",
+       -1, 0xFFFFFFFFLL, "", nullptr},
+      {"expect no part13 \"岳千山\"", StepKind::kExpectNoPart13, true, Kind::kName, 0, "岳千山", 0,
+       0, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Step step = OnlyStep(c.line);
+    EXPECT_EQ(step.kind, c.kind) << c.line;
+    EXPECT_EQ(step.hasWho, c.hasWho) << c.line;
+    EXPECT_EQ(step.who.kind, c.who) << c.line;
+    EXPECT_EQ(step.who.id, c.id) << c.line;
+    EXPECT_EQ(step.who.name, Gbk(c.name)) << c.line;
+    EXPECT_EQ(step.who.nameUtf8, c.name) << c.line;
+    EXPECT_EQ(step.number, c.number) << c.line;
+    EXPECT_EQ(step.value, c.value) << c.line;
+    EXPECT_EQ(step.word, c.word) << c.line;
+    EXPECT_EQ(step.hasText, c.text != nullptr) << c.line;
+    EXPECT_EQ(step.text, c.text ? Gbk(c.text) : std::string()) << c.line;
+  }
+}
+
 TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
   struct Case {
     const char* line;
@@ -169,6 +231,22 @@ TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
       {"push raw 1033 1", "code"},
       {"screenshot a/b", "picture names"},
       {"answer maybe", "yes"},
+      {"push 528 to 12001", "only character data"},
+      {"push 1047 to", "missing a character"},
+      {"push 1047 to someone", "expected a character"},
+      {"push 1047 to 0", "outside"},
+      {"push 1047 to 12001 add 1", "unexpected"},
+      {"push 1061 to 12001", "add, remove or clear"},
+      {"push 1061 to 12001 toggle 3", "expected add"},
+      {"push 1061 to 12001 add", "missing a key"},
+      {"clan titles maybe", "clan titles on"},
+      {"clan colours", "clan members"},
+      {"expect title 12001", "double quotes"},
+      {"expect no title", "missing a character"},
+      {"expect part13 12001 1", "missing the second value"},
+      {"expect part13 12001 1 4294967296", "outside"},
+      {"expect no part13", "missing a character"},
+      {"expect no part13 12001 1 1", "unexpected"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("as leader\n\n# a comment\n") + c.line + "\nstart\n";

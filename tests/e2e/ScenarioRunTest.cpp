@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,63 @@ TEST(ScenarioRun, CharacterDataReachesThePlayersClanPartAndHeadTitle) {
       "push 1047\n"
       "expect title \"凌云阁\"\n");
   EXPECT_TRUE(result.ok()) << Failures(result);
+}
+
+// A character's head title and part 13 are checked as any expectation: a failure says what the
+// character shows or what its part 13 was told, and a push to a player the world does not know
+// ends the run.
+TEST(ScenarioRun, CharacterExpectationsSayWhatTheCharacterShowsAndWasTold) {
+  const sandbox::RunResult result = RunText(
+      "start\n"
+      "push 1047 to 12001\n"
+      "expect part13 12001 5 5\n"
+      "expect no title 12001\n"
+      "expect title 12001 \"听雨楼\"\n"
+      "expect no part13 12001\n"
+      "expect part13 12001 1 2097153\n"
+      "expect no part13 12001\n"  // past the match, nothing more
+      "expect title 99999 \"x\"\n"
+      "push 1047 to 99999\n"
+      "toggle\n");
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.stepsRun, 10);
+  EXPECT_EQ(result.expectationsPassed, 2) << Failures(result);
+  EXPECT_EQ(result.expectationsFailed, 5);
+  const std::string told = "part 13 was told (1, 2097153)";
+  const std::string reads = "the head title reads \"苍龙会\"";
+  const struct {
+    const char* line;
+    std::string says;
+  } expected[] = {
+      {"line 3:", told},
+      {"line 4:", reads},
+      {"line 5:", reads},
+      {"line 6:", told},
+      {"line 9:", "no character 99999 is in the scene"},
+      {"line 10:", "the server knows no player 99999"},
+  };
+  ASSERT_EQ(result.failures.size(), std::size(expected)) << Failures(result);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].line)) << result.failures[i];
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].says)) << result.failures[i];
+  }
+}
+
+// A push to a player of the world who is not in the scene brings his character there first, with
+// its clan part; expectations then find him by name.
+TEST(ScenarioRun, APushToAPlayerOfTheWorldBringsHisCharacterIntoTheScene) {
+  const sandbox::RunResult result = RunText(
+      "expect title \"龙吟\" \"苍龙会\"\n"  // not there yet
+      "start\n"
+      "push 1047 to \"龙吟\"\n"
+      "expect title \"龙吟\" \"苍龙会\"\n"
+      "push 1061 to 12002 add 3\n"
+      "expect part13 \"龙吟\" 1 1\n");
+  ASSERT_EQ(result.failures.size(), 1u) << Failures(result);
+  EXPECT_TRUE(
+      Contains(result.failures[0], "line 1: expect title \"龙吟\" \"苍龙会\": no character"))
+      << result.failures[0];
+  EXPECT_EQ(result.expectationsPassed, 2);
 }
 
 // The server's answers reach the module on the host's next tick, never inside the module's Send.
