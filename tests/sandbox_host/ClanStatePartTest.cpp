@@ -7,7 +7,6 @@
 #include "sandbox/ClanStatePart.h"
 #include "sandbox/SandboxHost.h"
 #include "tests/support/Gbk.h"
-#include "tests/support/PartStubs.h"
 
 namespace {
 
@@ -50,12 +49,12 @@ TEST(ClanStatePart, RecordsEveryCallInOrderForItsCharacterOnly) {
 }
 
 TEST(ClanStatePart, ATestMayReplaceOrRemoveItAndPutItBack) {
-  testsupport::ClanStateRecorder recorder;  // outlives the host that borrows it
+  sandbox::ClanStatePart lent;  // outlives the host that borrows it
   sandbox::SandboxHost host;
   sandbox::Actor& player = host.Player();
-  player.SetPart(kPartClanState, &recorder);
+  player.SetPart(kPartClanState, &lent);
   PartThirteenOf(&player)->OnClanState(2, 3);
-  EXPECT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(lent.Calls(), (std::vector<ClanStateCall>{{2, 3}}));
   EXPECT_TRUE(player.ClanState().Calls().empty()) << "the actor's own part was not told";
 
   player.RemovePart(kPartClanState);
