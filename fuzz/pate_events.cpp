@@ -12,7 +12,6 @@
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "host/IKinhall.h"
 #include "sandbox/SandboxHost.h"
-#include "tests/support/PartStubs.h"
 
 namespace {
 
@@ -45,16 +44,13 @@ void CheckQueries(IKinhallPart* part, sandbox::Actor& actor) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  testsupport::ClanStateRecorder clanState;  // outlives the characters it is lent to
   sandbox::SandboxHost host;
   host.SetQuiet(true);
   ModuleLog::Detach();
   ModuleLog::Attach(&host.Log());
 
   sandbox::Actor& player = host.Player();
-  player.SetPart(kPartClanState, &clanState);
   sandbox::Actor& other = host.Actors().AddActor(1, 1, 20001, "other", 777);
-  other.SetPart(kPartClanState, &clanState);
   host.Actors().AddActor(2, 1, 20002, "no part", 778);  // a character without a clan part
   IKinhallPart* parts[2] = {NewPart(host, player), NewPart(host, other)};
   sandbox::Actor* actors[2] = {&player, &other};

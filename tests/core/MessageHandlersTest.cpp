@@ -6,7 +6,6 @@
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Gbk.h"
-#include "tests/support/PartStubs.h"
 
 namespace coretest {
 namespace {
@@ -364,15 +363,13 @@ TEST_F(Handlers, AVoidClanEmptiesEverythingAndClosesEveryWindowWhateverTheCode) 
 TEST_F(Handlers, KeyDataGoesToTheClanPartOfTheNamedCharacter) {
   sandbox::Actor other(20002, "Other", 501);
   host.Actors().Register(20002, 7, &other);
-  testsupport::ClanStateRecorder state;
-  other.SetPart(kPartClanState, &state);
   IKinhallPart* part = module->CreatePart();
   ASSERT_EQ(part->Create(&other), 1);
   other.AdoptPart(kPartKinhall, part);
 
   EXPECT_EQ(Deliver(1061, 0, Bytes().U32(20002).U32(7).U8(1).U32(0xBEEF)), 1);
   EXPECT_EQ(part->HasKey(0xBEEF), 1);
-  EXPECT_EQ(state.calls.size(), 1u);
+  EXPECT_EQ(other.ClanState().Calls().size(), 1u);
   // An unknown character, or one without a clan part, takes nothing.
   EXPECT_EQ(Deliver(1061, 0, Bytes().U32(999).U32(7).U8(1).U32(1)), 0);
   EXPECT_EQ(Deliver(1061, 5, Bytes().U32(20002).U32(7).U8(1).U32(2)), 0);

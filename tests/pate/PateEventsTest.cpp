@@ -105,7 +105,7 @@ TEST_F(PateTest, ClanDataReachesTheQueriesPartThirteenAndTheOwnersEvent) {
     EXPECT_EQ(part->HoldsCity(static_cast<uint8_t>(city)), city == 1 || city == 2 || city == 4)
         << city;
   }
-  EXPECT_EQ(clanState.calls, (std::vector<std::pair<int, int>>{{1, 0x01020304}}));
+  EXPECT_EQ(ClanStateCalls(), (std::vector<std::pair<int, int>>{{1, 0x01020304}}));
   ASSERT_EQ(Owner().PostedEvents().size(), 1u);
   EXPECT_EQ(Owner().PostedEvents()[0].id, kEventCharacterData);
   EXPECT_EQ(Owner().PostedEvents()[0].mode, 2);
@@ -115,7 +115,7 @@ TEST_F(PateTest, ClanDataReachesTheQueriesPartThirteenAndTheOwnersEvent) {
   Fire(ClanDataBlock(ClanData{1, "", Gbk("石卫"), 3, 7, 0, 0, {3}, std::nullopt}));
   EXPECT_EQ(part->HoldsCity(3), 1);
   EXPECT_EQ(part->HoldsCity(4), 0);
-  EXPECT_EQ(clanState.calls.back(), std::make_pair(0, 0));
+  EXPECT_EQ(ClanStateCalls().back(), std::make_pair(0, 0));
 }
 
 TEST_F(PateTest, HeadTitleShowsTheClanNameAndTheCitiesCapitalFirst) {
@@ -211,23 +211,23 @@ TEST_F(PateTest, NegativeCityCountReadsNoCities) {
 TEST_F(PateTest, UnionIdAndByteShowOnlyInsideAUnion) {
   Fire(UnionDataBlock(0x200005, 1, 9));
   EXPECT_EQ(part->GetUnionId(), 0x200005u);
-  EXPECT_EQ(clanState.calls.back(), std::make_pair(1, 9));
+  EXPECT_EQ(ClanStateCalls().back(), std::make_pair(1, 9));
 
   Fire(Block(2104, {6}));
   EXPECT_EQ(part->GetUnionByte(), 6);
-  EXPECT_EQ(clanState.calls.back(), std::make_pair(1, 9));
+  EXPECT_EQ(ClanStateCalls().back(), std::make_pair(1, 9));
 
   Fire(UnionDataBlock(0x200005, 0, 0));
   EXPECT_EQ(part->GetUnionId(), 0u);
   EXPECT_EQ(part->GetUnionByte(), 0);
-  EXPECT_EQ(clanState.calls.back(), std::make_pair(0, 0));
+  EXPECT_EQ(ClanStateCalls().back(), std::make_pair(0, 0));
 
   // Clan data sets the union flag and value too; the union id stays from 2092.
   Fire(ClanDataBlock(ClanData{1, "", Gbk("石卫"), 3, 7, 1, 4, {}, std::nullopt}));
   EXPECT_EQ(part->GetUnionId(), 0x200005u);
   EXPECT_EQ(part->GetUnionByte(), 6);
-  EXPECT_EQ(clanState.calls.back(), std::make_pair(1, 4));
-  EXPECT_EQ(clanState.calls.size(), 4u);
+  EXPECT_EQ(ClanStateCalls().back(), std::make_pair(1, 4));
+  EXPECT_EQ(ClanStateCalls().size(), 4u);
 }
 
 TEST_F(PateTest, ShortBlocksAreLoggedWithTheirLineAndChangeNothing) {
@@ -283,7 +283,7 @@ TEST_F(PateTest, CityListPastTheDataStopsAfterTheFieldsBeforeIt) {
   Fire(ClanDataBlock(ClanData{1, "", Gbk("石卫"), 3, 7, 0, 0, {1, 2}, std::nullopt}));
   host.Log().Clear();
   Owner().ClearPostedEvents();
-  clanState.calls.clear();
+  Owner().ClanState().ClearCalls();
   Owner().Title().SetText(kTitleTextClanName, kOld.c_str(), 0);
 
   ClanData cut{1, "", Gbk("铁壁"), 5, 8, 1, 6, {3, 4}, std::nullopt};
@@ -297,7 +297,7 @@ TEST_F(PateTest, CityListPastTheDataStopsAfterTheFieldsBeforeIt) {
   for (uint8_t city : {1, 2, 3, 4}) EXPECT_EQ(part->HoldsCity(city), 0) << int(city);
   // Part 13 still hears the union values read; the owner's event and the title wait for
   // complete data.
-  EXPECT_EQ(clanState.calls, (std::vector<std::pair<int, int>>{{1, 6}}));
+  EXPECT_EQ(ClanStateCalls(), (std::vector<std::pair<int, int>>{{1, 6}}));
   EXPECT_EQ(Owner().PostedEvents().size(), 0u);
   EXPECT_EQ(Owner().Title().Text(kTitleTextClanName), kOld);
 }

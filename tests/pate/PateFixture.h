@@ -15,13 +15,11 @@
 #include "host/IKinhall.h"
 #include "sandbox/SandboxHost.h"
 #include "tests/support/Gbk.h"
-#include "tests/support/PartStubs.h"
 #include "tests/support/WireBytes.h"
 
 namespace pate_test {
 
 using testsupport::Bytes;
-using testsupport::ClanStateRecorder;
 
 // A character data block: [message id: u16][payload].
 inline std::vector<uint8_t> Block(uint16_t id, const std::vector<uint8_t>& payload) {
@@ -71,12 +69,19 @@ class PateTest : public ::testing::Test {
     host.SetQuiet(true);
     ModuleLog::Detach();
     ModuleLog::Attach(&host.Log());
-    Owner().SetPart(kPartClanState, &clanState);
     part = NewPart(Owner());
   }
   void TearDown() override { ModuleLog::Detach(); }
 
   sandbox::Actor& Owner() { return host.Player(); }
+
+  // What the player's part 13 heard, as (a, b) pairs in order.
+  std::vector<std::pair<int, int>> ClanStateCalls() {
+    std::vector<std::pair<int, int>> calls;
+    for (const sandbox::ClanStateCall& c : Owner().ClanState().Calls())
+      calls.emplace_back(c.a, c.b);
+    return calls;
+  }
 
   // A clan part created on the character, which adopts it (and releases it when it goes).
   IKinhallPart* NewPart(sandbox::Actor& actor) {
@@ -94,7 +99,6 @@ class PateTest : public ::testing::Test {
   }
   int Fire(const std::vector<uint8_t>& block) { return Fire(Owner(), block); }
 
-  ClanStateRecorder clanState;  // outlives the host and its characters
   sandbox::SandboxHost host;
   IKinhallPart* part = nullptr;  // the player's, adopted by the player
 };

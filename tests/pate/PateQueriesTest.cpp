@@ -35,13 +35,13 @@ TEST_F(PateTest, KeyDataAddsRemovesAndEmptiesTheKeysAndTellsPartThirteen) {
   int stepNo = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(stepNo++);
-    clanState.calls.clear();
+    Owner().ClanState().ClearCalls();
     Fire(Block(1061, KeyPayload(s.flag, s.key)));
     for (uint32_t key : probes) EXPECT_EQ(part->HasKey(key), s.keys.count(key) ? 1 : 0) << key;
     if (s.told) {
-      EXPECT_EQ(clanState.calls, (std::vector<std::pair<int, int>>{*s.told}));
+      EXPECT_EQ(ClanStateCalls(), (std::vector<std::pair<int, int>>{*s.told}));
     } else {
-      EXPECT_TRUE(clanState.calls.empty());
+      EXPECT_TRUE(ClanStateCalls().empty());
     }
   }
   EXPECT_EQ(host.Log().Count(), 0u);
@@ -55,13 +55,13 @@ TEST_F(PateTest, KeyDataNeedsPartThirteenAndFiveBytes) {
   EXPECT_EQ(part->HasKey(5), 0);
   EXPECT_EQ(host.Log().Count(), 0u);  // without part 13 nothing is read
 
-  Owner().SetPart(kPartClanState, &clanState);
+  Owner().SetPart(kPartClanState, &Owner().ClanState());
   EXPECT_EQ(part->OnKeyData(add5.data(), 4), 0);
   EXPECT_EQ(part->OnKeyData(nullptr, 5), 0);
   EXPECT_EQ(part->OnKeyData(add5.data(), -1), 0);
   EXPECT_EQ(part->HasKey(5), 0);
   EXPECT_EQ(host.Log().CountContaining(ConversionLine(302)), 3u);
-  EXPECT_TRUE(clanState.calls.empty());
+  EXPECT_TRUE(ClanStateCalls().empty());
 
   std::vector<uint8_t> longer = add5;
   longer.push_back(0xAB);  // bytes after the key are not looked at

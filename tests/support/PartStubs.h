@@ -1,9 +1,6 @@
 // Stand-ins for the parts a character carries, for tests and fuzz targets.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "host/HostActors.h"
 
 namespace testsupport {
@@ -24,18 +21,6 @@ class PartStub : public Part {
   int QueryValue8(int, int*) override { return 0; }
   int OnCommand(int, int, int) override { return 0; }
   int OnDetach(int, int) override { return 1; }
-};
-
-// Part 13 belongs to the game, not to the host's services: this one records each OnClanState.
-class ClanStateRecorder final : public PartStub<IClanStatePart> {
- public:
-  int GetPartId() override { return kPartClanState; }
-  int OnClanState(int a, int b) override {
-    calls.emplace_back(a, b);
-    return 1;
-  }
-
-  std::vector<std::pair<int, int>> calls;
 };
 
 }  // namespace testsupport
