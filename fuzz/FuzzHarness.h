@@ -78,10 +78,15 @@ class ReadingWnd final : public IClanWnd {
 inline constexpr uint16_t kNotifiedIds[] = {514,  516,  520,  528,  529,  1031, 1033, 1035, 1042,
                                             1051, 1057, 1059, 1062, 1071, 2096, 2097, 2108};
 
+// A host as the targets use it: quiet, with the project's clan icons as its resources.
+inline void PrepareHost(sandbox::SandboxHost& host) {
+  host.SetQuiet(true);
+  testsupport::AddClanIcons(host.Resources(), KINHALL_TEST_DATA_DIR);
+}
+
 struct Harness {
   Harness() {
-    host.SetQuiet(true);
-    testsupport::AddClanIcons(host.Resources(), KINHALL_TEST_DATA_DIR);
+    PrepareHost(host);
     IKinhall* out = nullptr;
     if (!getKinhallInstance(1, &host, &out)) {
       std::fprintf(stderr, "fuzz: the module did not start\n");
