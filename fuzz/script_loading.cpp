@@ -60,7 +60,6 @@ constexpr int kIconNode = 100;
 constexpr size_t kMaxNodes = 3000;
 constexpr size_t kMaxScriptBytes = 1 << 20;
 constexpr int kMaxActions = 48;
-constexpr int64_t kMaxIconSpan = 1 << 16;
 
 // A broken expectation: says which one, then stops as a crash would.
 void Fail(int line, const char* condition) {
@@ -765,7 +764,9 @@ void CheckIcons(Kinhall& module, sandbox::SandboxHost& host, IScript* iconScript
   const int end = PropertyOf(node, "IconEndId");
   Require(start != 0 && end != 0 && end > start);
   std::vector<int64_t> ids;
-  for (int64_t id = start; id <= end; ++id) {
+  // The module walks no further than the 32768 ids that signed 16-bit icon indexes can reach.
+  const int64_t last = std::min<int64_t>(end, static_cast<int64_t>(start) + 32767);
+  for (int64_t id = start; id <= last; ++id) {
     if (IconResource(host, id)) ids.push_back(id);
   }
   Require(module.GetIconCount() == static_cast<int>(ids.size()));
@@ -1151,14 +1152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string passKey = host.Scripts().PassKey();
   IScript* windowScript = host.Scripts().Open(kWindowScriptPath, 0, passKey.c_str());
   IScript* iconScript = host.Scripts().Open(kIconScriptPath, 0, passKey.c_str());
-
-  // The start-up looks up every id of the large icon range, so a range of millions of ids takes
-  // seconds and the whole int range minutes. That is known; this target looks for other faults.
-  if (IResObject* range = iconScript ? iconScript->GetNode(kIconNode) : nullptr) {
-    const int64_t span =
-        static_cast<int64_t>(PropertyOf(range, "IconEndId")) - PropertyOf(range, "IconStartId");
-    if (span > kMaxIconSpan) return 0;
-  }
 
   Require(desktop->GetChildCount() == 0);
   const int imagesBefore = CImageLoader::GetInstance()->GetImageCount();

@@ -1,5 +1,6 @@
 #include "SrcClient/Kinhall/Kinhall.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -25,6 +26,7 @@ enum : int { kLineShortBlock = 301 };
 const char kIconScriptPath[] = "Data\\Scp\\ClanIcon.res";
 const char kWindowScriptPath[] = "Data\\Scp\\ClanWnd.res";
 enum : int { kIconNode = 100 };
+constexpr int64_t kMaxIconIds = 32768;  // icon indexes 0 .. 32767
 
 const unsigned kSubscribedEvents[Kinhall::kSubscribedEventCount] = {
     kEventLeaveWorld, kEventChangeWorld, kEventDeferred};
@@ -183,7 +185,10 @@ bool Kinhall::LoadIcons(IScript* script) {
   node->GetProperty("IconStartId", &start, 0);
   node->GetProperty("IconEndId", &end, 0);
   if (start == 0 || end == 0 || end <= start) return false;
-  for (int64_t id = start; id <= end; ++id) {
+  // Icons are indexed by a signed 16-bit number, so no more than 32768 ids can ever be reached:
+  // walking further would only stall the start on a script that names an absurd range.
+  const int64_t last = std::min<int64_t>(end, static_cast<int64_t>(start) + kMaxIconIds - 1);
+  for (int64_t id = start; id <= last; ++id) {
     // Missing ids are skipped: table positions follow the ids that exist.
     if (IResource* resource = iconResource(id)) {
       m_icons.push_back(IconEntry{resource->GetBitmap(), nullptr});

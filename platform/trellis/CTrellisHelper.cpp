@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "host/IResObject.h"
 #include "host/trellis/Trellis.h"
 #include "platform/trellis/Callbacks.h"
@@ -10,6 +13,9 @@
 CTrellisHelper g_trellisHelper;
 
 namespace {
+
+// Window edges from scripts are kept within this many pixels of the desktop origin.
+constexpr int64_t kMaxCoordinate = int64_t{1} << 24;
 
 XDesktop* g_desktop = nullptr;
 
@@ -98,10 +104,15 @@ bool CTrellisHelper::CreateStockProperty(XWindow* window, IResObject* node, int 
     if (XWindow* parent = window->GetParent()) {
       origin = POINT{parent->GetWindowRect().left, parent->GetWindowRect().top};
     }
-    const LONG left = origin.x + static_cast<LONG>(rect[0]);
-    const LONG top = origin.y + static_cast<LONG>(rect[1]);
-    RECT r{left, top, left + static_cast<LONG>(rect[2] > 0 ? rect[2] : 0),
-           top + static_cast<LONG>(rect[3] > 0 ? rect[3] : 0)};
+    // Scripts may name any numbers: keep every edge within a range that later geometry
+    // arithmetic (moves, insets, sums of sizes) cannot overflow.
+    const auto edge = [](int64_t v) {
+      return static_cast<LONG>(std::clamp<int64_t>(v, -kMaxCoordinate, kMaxCoordinate));
+    };
+    const int64_t left = int64_t{origin.x} + rect[0];
+    const int64_t top = int64_t{origin.y} + rect[1];
+    RECT r{edge(left), edge(top), edge(left + std::max<int64_t>(rect[2], 0)),
+           edge(top + std::max<int64_t>(rect[3], 0))};
     window->SetWindowPos(&r);
   }
   if (const char* caption = node->GetPropertyString("caption")) window->SetWindowTextA(caption);

@@ -432,6 +432,15 @@ TEST_F(Startup, IconTablePositionsFollowTheIdsThatExist) {
   }
 }
 
+TEST_F(Startup, AnAbsurdIconRangeIsWalkedOnlyAsFarAsIconIndexesReach) {
+  // Icon indexes are signed 16-bit: the start looks up no more than 32768 ids, whatever the end.
+  UseScripts(WindowScript(), IconScript(1001, 2147483647, 0, 0));
+  const int lookupsBefore = host.Resources().GetCount();
+  StartOrFail();
+  EXPECT_EQ(host.Resources().GetCount() - lookupsBefore, 32768);
+  EXPECT_EQ(Module().GetIconCount(), 32);  // every icon of the project's data lies in the walk
+}
+
 TEST_F(Startup, WithoutSmallIconPropertiesEverySmallIconIsNull) {
   UseScripts(WindowScript(), IconScript(1001, 1012, 0, 0));
   StartOrFail();

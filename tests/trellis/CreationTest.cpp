@@ -205,6 +205,22 @@ TEST_F(CreationTest, GivenWindowIsBuiltFromTheNode) {
   EXPECT_STREQ(CTrellisHelper::GetTypeKeyword(kWindowTypeEdit), "edit");
 }
 
+TEST_F(CreationTest, AbsurdScriptRectanglesAreKeptWithinTheDesktopRange) {
+  const std::string xml = R"(<script>
+    <window id="1" rect="1,-2147483648,2147483647,2147483647"/>
+  </script>)";
+  XMainWnd* parent = AddWindow<XMainWnd>(Desktop(), Rect(100, 100, 500, 500));
+  XWindow* window = CTrellisHelper::CreateXWindow(parent, Node(xml, 1), -1, nullptr);
+  ASSERT_NE(window, nullptr);
+  const RECT& r = window->GetWindowRect();
+  EXPECT_EQ(r.left, 101);
+  EXPECT_EQ(r.top, -(1 << 24));
+  EXPECT_EQ(r.right, 1 << 24);
+  EXPECT_EQ(r.bottom, 100 - 2147483648LL + 2147483647LL);  // the height lands back inside
+  window->MoveWindow(10, 10);  // and the window still moves without overflowing
+  EXPECT_EQ(window->GetWindowRect().left, 111);
+}
+
 TEST_F(CreationTest, ScriptImagesAreLoadedAndFreedWithTheWindow) {
   const std::string root =
       ::testing::TempDir() + "trellis_script_images_" + std::to_string(::getpid());
