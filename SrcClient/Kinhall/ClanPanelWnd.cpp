@@ -88,14 +88,17 @@ int ClanPanelWnd::Create(XWindow* parent, IResObject* node, int id) {
   }
   Show(false);
   SetWndTraits(kWndTraitKeepOnScreen, 1);
-  BindControls();
+  if (!BindControls()) {
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
+    return 0;
+  }
   sink = ModuleRequestSink();
   Reset();
   return 1;
 }
 
-void ClanPanelWnd::BindControls() {
-  // A control the script does not have stays null and its action is skipped.
+bool ClanPanelWnd::BindControls() {
+  // Every control the panel works with must be in the script: a missing one fails the panel.
   m_closeButton = FindControl<XButton>(this, kCloseButton);
   m_tab1 = FindControl<XButton>(this, kClanTab);
   m_tab2 = FindControl<XButton>(this, kMemberTab);
@@ -105,20 +108,24 @@ void ClanPanelWnd::BindControls() {
   m_action1 = FindControl<XButton>(this, kAction1Button);
   m_action2 = FindControl<XButton>(this, kAction2Button);
   m_tabs.clear();
+  if (!m_closeButton || !m_tab1 || !m_tab2 || !m_tab3 || !m_tab4 || !m_tab5 || !m_action1 ||
+      !m_action2) {
+    return false;
+  }
   for (XButton* tab : {m_tab1, m_tab2, m_tab3, m_tab4, m_tab5}) {
     // Plain buttons switch pages too; only tab buttons show which page is current.
     if (TabButton* tabButton = dynamic_cast<TabButton*>(tab)) m_tabs.push_back(tabButton);
   }
   using Connection = ClanConnection0<ClanPanelWnd>;
-  if (m_closeButton)
-    m_closeButton->Clicked.connect(new Connection(this, &ClanPanelWnd::OnCloseClicked));
-  if (m_tab1) m_tab1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnClanTab));
-  if (m_tab2) m_tab2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnMemberTab));
+  m_closeButton->Clicked.connect(new Connection(this, &ClanPanelWnd::OnCloseClicked));
+  m_tab1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnClanTab));
+  m_tab2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnMemberTab));
   // m_tab3 (10030) is inert.
-  if (m_tab4) m_tab4->Clicked.connect(new Connection(this, &ClanPanelWnd::OnBattleTab));
-  if (m_tab5) m_tab5->Clicked.connect(new Connection(this, &ClanPanelWnd::OnUnionTab));
-  if (m_action1) m_action1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction1));
-  if (m_action2) m_action2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction2));
+  m_tab4->Clicked.connect(new Connection(this, &ClanPanelWnd::OnBattleTab));
+  m_tab5->Clicked.connect(new Connection(this, &ClanPanelWnd::OnUnionTab));
+  m_action1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction1));
+  m_action2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction2));
+  return true;
 }
 
 void ClanPanelWnd::Reset() {

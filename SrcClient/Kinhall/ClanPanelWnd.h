@@ -69,7 +69,7 @@ class ClanPanelWnd : public ClanMainWnd {
     ClanPanelWnd& m_panel;
   };
 
-  void BindControls();
+  bool BindControls();
   void OnCloseClicked();
   void OnClanTab();
   void OnMemberTab();

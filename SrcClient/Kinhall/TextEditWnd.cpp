@@ -34,14 +34,18 @@ int TextEditWnd::Create(XWindow* parent, IResObject* node, int id) {
     ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
     return 0;
   }
-  // A control the script does not have stays null and is skipped.
+  // Every control the editor works with must be in the script: a missing one fails the editor.
   m_captionText = FindControl<XWindow>(this, kCaptionText);
   m_textEdit = FindControl<XEdit>(this, kTextEdit);
   m_okButton = FindControl<XButton>(this, kOkButton);
   m_cancelButton = FindControl<XButton>(this, kCancelButton);
+  if (!m_captionText || !m_textEdit || !m_okButton || !m_cancelButton) {
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
+    return 0;
+  }
   using Connection = ClanConnection0<TextEditWnd>;
-  if (m_okButton) m_okButton->Clicked.connect(new Connection(this, &TextEditWnd::OnOk));
-  if (m_cancelButton) m_cancelButton->Clicked.connect(new Connection(this, &TextEditWnd::OnCancel));
+  m_okButton->Clicked.connect(new Connection(this, &TextEditWnd::OnOk));
+  m_cancelButton->Clicked.connect(new Connection(this, &TextEditWnd::OnCancel));
   sink = ModuleRequestSink();
   m_actionId = 0;
   Show(false);
@@ -59,7 +63,14 @@ void TextEditWnd::BeginEdit(uint16_t actionId, int maxLength, const char* captio
     m_textEdit->SetMaxLen(maxLength);
     m_textEdit->SetText(text);
   }
-  m_initialText = text ? text : "";
+  // OK compares with what the player was shown: a stored text longer than the editor's limit
+  // is shown cut, and sending that cut text unchanged would lose the clan text's tail.
+  if (m_textEdit) {
+    const char* shown = m_textEdit->GetText();
+    m_initialText = shown ? shown : "";
+  } else {
+    m_initialText = text ? text : "";
+  }
   // Only the window prepared last opens on the next answer.
   if (Kinhall* module = Kinhall::Current()) {
     module->RemoveAllListeners(kMsgEditPermission);
@@ -113,9 +124,11 @@ void TextEditWnd::OnOk() {
     module->FilterText(text, filtered, static_cast<int>(sizeof filtered));
     // The text goes without its zero byte.
     Request(m_actionId, reinterpret_cast<uintptr_t>(filtered), std::strlen(filtered));
+  } else if (module) {
+    // Without the game's word filter nothing is sent: the unfiltered text must not reach the
+    // server, and an empty one would wipe the clan's text. The player is told it failed.
+    module->ShowNotice(0, gbk::kNoticeError);
   }
-  // Without the game's word filter nothing is sent: the unfiltered text must not reach the
-  // server, and an empty one would wipe the clan's text.
   Close();
 }
 

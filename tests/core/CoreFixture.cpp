@@ -51,12 +51,30 @@ std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, const std::string& lea
   return testsupport::ClanRecordPayload(r);
 }
 
-std::string WindowScript(int skipNode) {
+std::string WindowScript(int skipNode, int skipControl) {
   std::string xml = "<ClanWnd>\n";
   for (int node = 10000; node <= 150000; node += 10000) {
     if (node == skipNode) continue;
     xml += "  <Wnd id=\"" + std::to_string(node) +
-           "\" type=\"generalmainwnd\" rect=\"0,0,200,100\" caption=\"窗口\"/>\n";
+           "\" type=\"generalmainwnd\" rect=\"0,0,200,100\" caption=\"窗口\">\n";
+    // The panel and the editor fail without the controls they work with.
+    if (node == 10000) {
+      for (int id : {10001, 10010, 10020, 10030, 10040, 10050, 10060, 10070}) {
+        if (id == skipControl) continue;
+        xml += "    <B" + std::to_string(id) + " id=\"" + std::to_string(id) +
+               "\" type=\"button\" rect=\"0,0,10,10\"/>\n";
+      }
+    } else if (node == 20000) {
+      const char* const controls[] = {
+          "    <Caption id=\"20001\" type=\"static\" rect=\"0,0,100,10\"/>\n",
+          "    <Text id=\"20002\" type=\"edit\" rect=\"0,10,100,50\"/>\n",
+          "    <Ok id=\"20003\" type=\"button\" rect=\"0,60,40,10\"/>\n",
+          "    <Cancel id=\"20004\" type=\"button\" rect=\"50,60,40,10\"/>\n"};
+      for (int i = 0; i < 4; ++i) {
+        if (20001 + i != skipControl) xml += controls[i];
+      }
+    }
+    xml += "  </Wnd>\n";
   }
   return xml + "</ClanWnd>\n";
 }

@@ -43,7 +43,7 @@ std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, const std::string& lea
                                        const std::string& daily = "", uint32_t clanKey = 7);
 
 // A window script with the fifteen top-level nodes, leaving out the node skipNode (0: none).
-std::string WindowScript(int skipNode = 0);
+std::string WindowScript(int skipNode = 0, int skipControl = 0);
 // An icon script; a range of 0, 0 leaves its two properties out.
 std::string IconScript(int start, int end, int smallStart, int smallEnd);
 

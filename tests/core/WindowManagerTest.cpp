@@ -87,6 +87,32 @@ TEST_F(WindowManager, AScriptWithoutNode140000StopsAtStepThirteen) {
   EXPECT_FALSE(host.Messages().IsSubscribed(&Module(), kMessageClassClan));
 }
 
+// The panel and the editor fail to start without a control they work with.
+class MissingControl : public CoreTest {
+ public:
+  void ExpectFailedStart(int control, const std::string& line) {
+    UseScripts(WindowScript(0, control), IconScript(1001, 1016, 2001, 2016));
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(LogLinesExactly(line, ModuleLog::kColourLog), 1u);
+    EXPECT_EQ(
+        LogLinesExactly("[Kinhall]  ClanWndMgr->CreateAllWindows error\n", ModuleLog::kColourLog),
+        1u);
+  }
+};
+
+TEST_F(MissingControl, APanelWithoutItsShopButtonFailsTheStart) {
+  ExpectFailedStart(10060, "[Kinhall] Create ClanPanelWnd Failed!");
+}
+
+TEST_F(MissingControl, AnEditorWithoutItsOkButtonFailsTheStart) {
+  ExpectFailedStart(20003, "[Kinhall] Create TextEditWnd Failed!");
+}
+
+TEST_F(WindowManager, AScriptWithEveryControlStarts) {
+  UseScripts(WindowScript(), IconScript(1001, 1016, 2001, 2016));
+  EXPECT_EQ(Start(), 1);
+}
+
 TEST_F(WindowManager, CloseAllClosesEveryWindowAndCloseAllExceptKeepsTwo) {
   StartOrFail();
   for (size_t slot = 0; slot < 15; ++slot) Windows().GetSlot(slot)->Open();

@@ -52,6 +52,16 @@ TEST_F(TextEditTest, UnchangedTextShowsNothingChangedAndSendsNothing) {
   EXPECT_EQ(Editor().GetActionId(), 0);
 }
 
+TEST_F(TextEditTest, AStoredTextLongerThanTheLimitIsShownCutAndOkUnchangedSendsNothing) {
+  const std::string declaration(500, 'd');
+  OpenDeclarationEditor(declaration);
+  EXPECT_EQ(std::string(Edit().GetText()), declaration.substr(0, 398));
+  ClickControl(20003);
+  EXPECT_EQ(Notices(), std::vector<std::string>{Gbk("没有修改")});
+  EXPECT_TRUE(Sent(1043).empty());
+  EXPECT_FALSE(Editor().IsVisible());
+}
+
 TEST_F(TextEditTest, ATypedTextIsSentFilteredWithItsActionAndWithoutAZeroByte) {
   OpenDeclarationEditor(Gbk("宣言"));
   Type(Gbk("新宣言外挂"));  // replaces the selected text
@@ -74,6 +84,7 @@ TEST_F(TextEditTest, WithoutTheWordFilterNothingIsSent) {
   host.TakeAway(sandbox::HostService::kText);
   ClickControl(20003);
   EXPECT_TRUE(Sent(1043).empty());
+  EXPECT_EQ(Notices(), std::vector<std::string>{Gbk("错误")});
   EXPECT_FALSE(Editor().IsVisible());
 }
 
