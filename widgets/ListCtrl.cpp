@@ -152,11 +152,37 @@ bool ListCtrl::InitParamList(long* values, int count) { return m_skin.Init(this,
 void ListCtrl::DeleteAllItems() {
   m_rows.clear();
   m_curSel = m_hoverRow = m_hoverColumn = -1;
+  if (IsUpdating()) {
+    m_pendingReset = true;
+    m_pendingCount = m_pendingLeastCount = -1;
+    return;
+  }
+  ResetScrollBar();
+  InvalidRect();
+}
+
+void ListCtrl::ResetScrollBar() {
   m_scrollBar->SetScrollRange(0, 0);
   m_scrollBar->SetScrollPos(0);
   m_scrollBar->SetVisible(false);
   m_scrollBar->SetEnabled(false);
   m_scrollBar->Refresh();
+}
+
+void ListCtrl::RowsChanged() {
+  if (!IsUpdating()) InvalidRect();
+}
+
+void ListCtrl::EndUpdate() {
+  if (m_updateDepth == 0 || --m_updateDepth > 0) return;
+  if (m_pendingReset) ResetScrollBar();
+  // A smaller range set on the way clamps the scroll position as it would have unbatched.
+  if (m_pendingLeastCount >= 0 && m_pendingLeastCount < m_pendingCount) {
+    ShowScrollRange(m_pendingLeastCount);
+  }
+  if (m_pendingCount >= 0) ShowScrollRange(m_pendingCount);
+  m_pendingReset = false;
+  m_pendingCount = m_pendingLeastCount = -1;
   InvalidRect();
 }
 
@@ -177,13 +203,22 @@ bool ListCtrl::InsertItem(int index, const char* text, int value, bool special) 
     m_rows.push_back(std::move(row));
   }
   UpdateScrollBar();
-  InvalidRect();
+  RowsChanged();
   return true;
 }
 
 void ListCtrl::UpdateScrollBar() {
   const int count = GetItemCount();
   if (count <= m_visibleCount) return;
+  if (IsUpdating()) {
+    m_pendingCount = count;
+    if (m_pendingLeastCount < 0 || count < m_pendingLeastCount) m_pendingLeastCount = count;
+    return;
+  }
+  ShowScrollRange(count);
+}
+
+void ListCtrl::ShowScrollRange(int count) {
   if (!m_scrollBar->IsVisible()) m_scrollBar->SetVisible(true);
   m_scrollBar->SetEnabled(true);
   m_scrollBar->SetScrollRange(0, count - m_visibleCount);
@@ -197,7 +232,7 @@ bool ListCtrl::SetItemText(int row, int col, const char* text, int value) {
   cell.text = text;
   cell.value = value;
   m_rows[row][col] = std::move(cell);
-  InvalidRect();
+  RowsChanged();
   return true;
 }
 
@@ -207,7 +242,7 @@ bool ListCtrl::SetItemBitmap(int row, int col, IBitmap* bitmap) {
   ListCell cell;
   cell.bitmap = bitmap;
   m_rows[row][col] = std::move(cell);
-  InvalidRect();
+  RowsChanged();
   return true;
 }
 
@@ -219,7 +254,7 @@ bool ListCtrl::SetItemImage(int row, int col, int state) {
   ListCell cell;
   cell.value = state;
   m_rows[row][col] = std::move(cell);
-  InvalidRect();
+  RowsChanged();
   return true;
 }
 
@@ -234,7 +269,7 @@ int ListCtrl::DeleteItem(int row) {
   if (!ValidRow(row)) return -1;
   m_rows.erase(m_rows.begin() + row);
   if (row == m_curSel) m_curSel = -1;
-  InvalidRect();
+  RowsChanged();
   return 1;
 }
 

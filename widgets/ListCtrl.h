@@ -164,6 +164,13 @@ class ListCtrl : public XWindow {
   // The x where columns and the selection box end (see the map above).
   int GetBodyRightLimit() const;
 
+  // Batches row changes: between BeginUpdate and the matching EndUpdate (calls nest), inserting,
+  // changing and deleting rows neither redraws nor touches the scroll bar; the last EndUpdate
+  // brings the scroll bar to where the unbatched calls would have left it and redraws once.
+  void BeginUpdate() { ++m_updateDepth; }
+  void EndUpdate();
+  bool IsUpdating() const { return m_updateDepth > 0; }
+
   // ---- XWindow ----
   void SetWindowPos(const RECT* rect) override;
   void OnMouseDown(int button, unsigned flags, POINT pt) override;
@@ -194,6 +201,9 @@ class ListCtrl : public XWindow {
   void ClearHeaderHover();
   void SortRows(int col);
   void UpdateScrollBar();
+  void ResetScrollBar();
+  void ShowScrollRange(int count);
+  void RowsChanged();  // redraws unless batching
   void OnScrolled(int pos);
   bool IsOverScrollBar(POINT pt) const;
   bool IsVisibleRow(int row) const;
@@ -209,9 +219,13 @@ class ListCtrl : public XWindow {
   IBitmap* m_headerImage = nullptr;   // "headerimg", freed by the list
   int m_keyColumn = 0;                // column whose text identifies a row
   int m_curSel = -1;
-  int m_visibleCount = 0;  // rows that fit the body
-  int m_itemHeight = 0;    // pixels
-  int m_headerHeight = 0;  // font height + 2
+  int m_updateDepth = 0;         // nesting of BeginUpdate
+  bool m_pendingReset = false;   // DeleteAllItems ran while batching
+  int m_pendingCount = -1;       // row count of the last batched insert that needed the bar
+  int m_pendingLeastCount = -1;  // the least such count since the last reset
+  int m_visibleCount = 0;        // rows that fit the body
+  int m_itemHeight = 0;          // pixels
+  int m_headerHeight = 0;        // font height + 2
   int m_sortColumn = -1;
   ListColors m_colors;
   int m_hoverRow = -1;

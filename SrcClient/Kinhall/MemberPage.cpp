@@ -100,19 +100,25 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   bool ascending = true;
   m_memberList->GetSortState(&sortColumn, &ascending);
 
+  // The rows go in as one batch: the list redraws and sets its scroll bar once, not per row.
+  m_memberList->BeginUpdate();
   m_memberList->DeleteAllItems();
   m_memberList->ResetSort();
   m_memberMenu->HideAll();
 
   const uint32_t playerId = module->GetPlayerId();
   const ClanMember* player = members->Find(playerId);
-  if (!player) return;
+  if (!player) {
+    m_memberList->EndUpdate();
+    return;
+  }
   AddMemberRow(*player, true);
   for (const ClanMember& member : *members) {
     if (member.id == playerId) continue;
     if (onlineOnly && !member.online) continue;
     AddMemberRow(member, false);
   }
+  m_memberList->EndUpdate();
   if (sortColumn != -1) m_memberList->SortItems(sortColumn, ascending);
   m_memberList->SetScrollPos(scrollPos);
 

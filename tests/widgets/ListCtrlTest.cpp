@@ -165,6 +165,85 @@ TEST_F(ListCtrlTest, InsertingPastTheViewShowsTheScrollBar) {
   EXPECT_EQ(list->GetBodyRightLimit(), rc.right - 3);
 }
 
+// What a list's scroll bar shows, compared between a batched and an unbatched run.
+struct BarState {
+  bool visible;
+  bool enabled;
+  int minRange;
+  int maxRange;
+  int pos;
+  int rows;
+  bool operator==(const BarState& o) const {
+    return visible == o.visible && enabled == o.enabled && minRange == o.minRange &&
+           maxRange == o.maxRange && pos == o.pos && rows == o.rows;
+  }
+};
+
+BarState BarOf(ListCtrl* list) {
+  XScrollBar* bar = list->GetScrollBar();
+  return BarState{bar->IsVisible(),   bar->IsEnabled(),     bar->GetMinRange(),
+                  bar->GetMaxRange(), list->GetScrollPos(), list->GetItemCount()};
+}
+
+TEST_F(ListCtrlTest, ABatchedFillLeavesTheScrollBarAsTheUnbatchedOne) {
+  ListCtrl* plain = MakeMemberList();
+  ListCtrl* batched = MakeMemberList();
+  const int visible = plain->GetVisibleCount();
+  ASSERT_GT(visible, 2);
+  // Rows past the view, scrolled down, then a refill: cleared, filled, a few rows deleted.
+  const std::function<void(ListCtrl*)> start = [&](ListCtrl* list) {
+    for (int i = 0; i < 3 * visible; ++i) list->InsertItem(-1, "r", i, false);
+    list->SetScrollPos(2 * visible);
+  };
+  const std::function<void(ListCtrl*)> refill = [&](ListCtrl* list) {
+    list->DeleteAllItems();
+    for (int i = 0; i < visible + 5; ++i) {
+      list->InsertItem(-1, "r", i, false);
+      list->SetItemText(i, 1, "t", 0);
+    }
+    list->DeleteItem(0);
+    list->DeleteItem(0);
+  };
+  start(plain);
+  refill(plain);
+  start(batched);
+  const BarState before = BarOf(batched);
+  batched->BeginUpdate();
+  batched->BeginUpdate();
+  refill(batched);
+  batched->EndUpdate();
+  // The inner end of a nested batch leaves the bar alone.
+  EXPECT_TRUE(BarOf(batched) == (BarState{before.visible, before.enabled, before.minRange,
+                                          before.maxRange, before.pos, visible + 3}));
+  EXPECT_TRUE(batched->IsUpdating());
+  batched->EndUpdate();
+  EXPECT_FALSE(batched->IsUpdating());
+  const BarState want = BarOf(plain);
+  const BarState got = BarOf(batched);
+  EXPECT_TRUE(got == want) << "batched: range " << got.maxRange << " pos " << got.pos << " visible "
+                           << got.visible << "; unbatched: range " << want.maxRange << " pos "
+                           << want.pos << " visible " << want.visible;
+  EXPECT_EQ(got.maxRange, 5);
+  EXPECT_TRUE(got.visible);
+  // A surplus EndUpdate does nothing.
+  batched->EndUpdate();
+  EXPECT_FALSE(batched->IsUpdating());
+}
+
+TEST_F(ListCtrlTest, ABatchedClearWithFewRowsHidesTheScrollBarAtTheEnd) {
+  ListCtrl* list = MakeMemberList();
+  const int visible = list->GetVisibleCount();
+  for (int i = 0; i < visible + 4; ++i) list->InsertItem(-1, "r", i, false);
+  list->SetScrollPos(3);
+  ASSERT_TRUE(list->GetScrollBar()->IsVisible());
+  list->BeginUpdate();
+  list->DeleteAllItems();
+  list->InsertItem(-1, "r", 0, false);
+  EXPECT_TRUE(list->GetScrollBar()->IsVisible());
+  list->EndUpdate();
+  EXPECT_TRUE(BarOf(list) == (BarState{false, false, 0, 0, 0, 1}));
+}
+
 TEST_F(ListCtrlTest, CellSettersCheckTheColumnType) {
   ListCtrl* list = MakeList("", "<c/><c itemtype='1'/><c itemtype='2'/><c itemtype='3'/>");
   AddRows(list, {"a"});
