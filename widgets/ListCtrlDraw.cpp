@@ -110,7 +110,8 @@ void ListCtrl::DrawRows(IEasel* easel, const RECT& content) {
       textColor = m_colors.disableItemFore;
     }
     if (row == m_curSel) {
-      const RECT box{content.left, top, content.right, top + m_itemHeight};
+      // The box ends where the hit tests end the body, short of the gap before the scroll bar.
+      const RECT box{content.left, top, GetBodyRightLimit(), top + m_itemHeight};
       easel->FillRect(&box, IsGlobalFocus() ? m_colors.itemBox : HalfIntensity(m_colors.itemBox));
       if (!special) textColor = WPixel(static_cast<uint16_t>(~m_colors.itemBox.color));
     }

@@ -239,6 +239,22 @@ TEST_F(ListInputTest, SelectionBoxFollowsFocusAndView) {
   }
 }
 
+TEST_F(ListInputTest, TheSelectionBoxEndsAtTheBodysRightLimitBeforeTheScrollBar) {
+  ListCtrl* list = MakeList("itemheight='20' itemboxcolor='0,200,248'", "<c colwith='100'/>");
+  for (int i = 0; i < 20; ++i) list->InsertItem(-1, "", i, false);
+  ASSERT_TRUE(list->GetScrollBar()->IsVisible());
+  list->SetFocus();
+  list->SetCurSel(1);
+  const WPixel box(0, 200, 248);
+  const int limit = list->GetBodyRightLimit();
+  const int y = RowTop(list, 1) + 1;
+  EXPECT_EQ(PixelAt(limit - 1, y), box);
+  // The gap between the body and the scroll bar stays clear.
+  for (int x = limit; x < list->GetScrollBar()->GetWindowRect().left; ++x) {
+    EXPECT_NE(PixelAt(x, y), box) << "x " << x;
+  }
+}
+
 TEST_F(ListInputTest, OnlyRowsInViewAreDrawn) {
   ListCtrl* list = MakeList("itemheight='20' itemboxcolor='0,200,248'", "<c colwith='100'/>");
   for (int i = 0; i < 20; ++i) list->InsertItem(-1, "", i, false);
