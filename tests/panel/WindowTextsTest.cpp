@@ -32,4 +32,23 @@ TEST(FormatBounded, CutsAtTheBufferAndNeverInsideADoubleByteCharacter) {
   }
 }
 
+TEST(FormatBounded, ALeadByteWithoutATrailByteStandsAloneAndACutOneGoes) {
+  char buffer[4];
+  // 0xB0 '1' is no pair ('1' is no trail byte); the 0xB0 that ends the kept bytes lost its trail.
+  FormatBounded(buffer, sizeof buffer, "%s",
+                "\xB0"
+                "1"
+                "\xB0\xA1");
+  EXPECT_EQ(std::string(buffer),
+            "\xB0"
+            "1");
+  // 0x7F is no trail byte either: the walk goes on from it.
+  FormatBounded(buffer, sizeof buffer, "%s",
+                "\xB0\x7F"
+                "ab");
+  EXPECT_EQ(std::string(buffer),
+            "\xB0\x7F"
+            "a");
+}
+
 }  // namespace
