@@ -7,6 +7,7 @@
 #include "widgets/Markup.h"
 #include "widgets/ScriptProps.h"
 #include "widgets/SysScrollBar.h"
+#include "widgets/WidgetMetrics.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr int kDefaultFontSize = 12;
 constexpr int kFontCharset = 128;
 constexpr int kScrollLineStep = 16;
 
-int FontHeightOf(ITTFont* font) { return font != nullptr ? font->GetHeight() : 0; }
+// The title's height; nothing without a title font.
+int FontHeightOf(ITTFont* font) { return widgetmetrics::FontHeightOf(font, 0); }
 
 }  // namespace
 
@@ -60,6 +62,8 @@ void StaticBox::LoadFont(IResObject* res, const char* sizeName, const char* name
         XFontCreate::CreateFontA(hasName ? name : gbk::kDefaultFontName,
                                  size != 0 ? size : kDefaultFontSize, bold, 0, 0, 0, kFontCharset);
     if (font != nullptr) {
+      // Laid-out lines point at the text font: they go before the font they use is released.
+      if (own == &m_ownTextFont && *own != nullptr && *own != font) m_container->Clear();
       XFontCreate::ReleaseFont(*own);
       *own = font;
     }

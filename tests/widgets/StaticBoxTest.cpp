@@ -184,6 +184,43 @@ TEST_F(StaticBoxTest, OwnFontsAreReleasedWithTheBox) {
   XFontCreate::ReleaseFont(probe);
 }
 
+TEST_F(StaticBoxTest, ASecondLoadWithAnotherTextFontLeavesNoLineOnTheReleasedFont) {
+  // The probe keeps the first font alive, so a line left on it can be seen.
+  ITTFont* probe = XFontCreate::CreateFontA(gbk::kDefaultFontName, 17, 1);
+  StaticBox* box = MakeBox("textFontSize='17' textFontBold='1'");
+  ASSERT_EQ(box->GetTextFont(), probe);
+  box->AddPlainText("one\ntwo");
+  ASSERT_EQ(box->GetContainer()->GetLineCount(), 2);
+  IResObject* node =
+      Parse("<script><w><staticbox id='90' rect='50,50,200,120' textFontSize='19'/></w></script>")
+          ->GetChild(0);
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(box->LoadProperty(node));
+  ITTFont* second = box->GetTextFont();
+  EXPECT_NE(second, probe);
+  XItemContainer* container = box->GetContainer();
+  for (int line = 0; line < container->GetLineCount(); ++line) {
+    for (int i = 0; i < container->GetItemCount(line); ++i) {
+      auto* item = dynamic_cast<XItemText*>(container->GetItem(line, i));
+      if (item) {
+        EXPECT_EQ(item->GetFont(), second) << "line " << line;
+      }
+    }
+  }
+  // New lines take the new font, and the box draws.
+  box->AddPlainText("three");
+  ASSERT_GT(container->GetLineCount(), 0);
+  auto* item = dynamic_cast<XItemText*>(container->GetItem(container->GetLineCount() - 1, 0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetFont(), second);
+  PixelAt(60, 60);
+  // A second load with the same text font keeps the lines.
+  ASSERT_TRUE(box->LoadProperty(node));
+  EXPECT_EQ(box->GetTextFont(), second);
+  EXPECT_EQ(container->GetLineCount(), 1);
+  XFontCreate::ReleaseFont(probe);
+}
+
 TEST_F(StaticBoxTest, TitleAndLayout) {
   StaticBox* plain = MakeBox("");
   EXPECT_FALSE(plain->SetTitle(nullptr, "t"));
