@@ -320,7 +320,17 @@ TEST_F(MemberActionsTest, ASubMenuOffersNothingForAMemberWhoHoldsAPosition) {
   holder.position = 5;
   Open(kPlayer, 0, holder);
   ChooseForTarget(12006);
+  ASSERT_TRUE(Menu(10212).IsVisible());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Menu(10212).GetItemEnabled(12100 + i), 0) << i;
+}
+
+TEST_F(MemberActionsTest, TheSameSubMenuOffersItsItemsForAMemberWithoutAPosition) {
+  Member plain{kTarget, "Plain"};
+  plain.position = 0;
+  Open(kPlayer, 0, plain);
+  ChooseForTarget(12006);
+  ASSERT_TRUE(Menu(10212).IsVisible());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Menu(10212).GetItemEnabled(12100 + i), 1) << i;
 }
 
 TEST_F(MemberActionsTest, QuittingOffersTheActivityShareAndSendsTheAnswer) {
