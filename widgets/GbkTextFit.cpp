@@ -3,14 +3,6 @@
 #include <cstring>
 #include <vector>
 
-int GbkCharLength(const char* text, int pos, int length) {
-  if (text == nullptr || pos < 0 || pos >= length) return 0;
-  const unsigned char lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x81 || lead > 0xFE || pos + 1 >= length) return 1;
-  const unsigned char trail = static_cast<unsigned char>(text[pos + 1]);
-  return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
-}
-
 std::string FitGbkText(ITTFont* font, const char* text, int width, bool* shortened) {
   if (shortened != nullptr) *shortened = false;
   if (text == nullptr) return std::string();

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "host/trellis/Drawing.h"
-
-// The byte length of the character at text[pos] within length bytes: 2 for a lead byte
-// (0x81..0xFE) followed by a trail byte (0x40..0xFE, not 0x7F), else 1.
-int GbkCharLength(const char* text, int pos, int length);
+#include "widgets/GbkChar.h"
 
 // A text that fits width pixels in font. A wider text is shortened from the end one character at
 // a time until it fits or is under 3 bytes; then up to three of its last bytes become "." (a

@@ -8,10 +8,9 @@
 #include "widgets/ListSort.h"
 #include "widgets/ScriptProps.h"
 #include "widgets/SysScrollBar.h"
+#include "widgets/WidgetMetrics.h"
 
 namespace {
-
-constexpr int kFallbackFontHeight = 12;
 
 class ScrollConnection final : public BasicConnection1 {
  public:
@@ -62,11 +61,7 @@ ListCtrl::~ListCtrl() {
   for (ListColumn& column : m_columns) FreeImage(column.image);
 }
 
-int ListCtrl::FontHeight() const {
-  ITTFont* font = GetFont();
-  const int height = font != nullptr ? font->GetHeight() : kFallbackFontHeight;
-  return height > 0 ? height : kFallbackFontHeight;
-}
+int ListCtrl::FontHeight() const { return widgetmetrics::FontHeightOf(this); }
 
 // ---- properties ----
 

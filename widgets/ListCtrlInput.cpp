@@ -3,12 +3,11 @@
 
 #include "host/trellis/CTrellisHelper.h"
 #include "widgets/ListCtrl.h"
+#include "widgets/WidgetMetrics.h"
+
+using widgetmetrics::Inside;
 
 namespace {
-
-bool Inside(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
 
 // The list holds the mouse for a drag: it has the capture or took the press being held.
 bool HoldsMouse(const XWindow* window) {

@@ -4,20 +4,12 @@
 
 #include "host/trellis/CTrellisHelper.h"
 #include "widgets/ScriptProps.h"
+#include "widgets/WidgetMetrics.h"
+
+using widgetmetrics::FontHeightOf;
+using widgetmetrics::Inside;
 
 namespace {
-
-constexpr int kFallbackFontHeight = 12;
-
-bool Inside(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
-int FontHeightOf(const XWindow* window) {
-  ITTFont* font = window->GetFont();
-  const int height = font != nullptr ? font->GetHeight() : kFallbackFontHeight;
-  return height > 0 ? height : kFallbackFontHeight;
-}
 
 // The hovered item's text: per 5-6-5 field (255 - field) >> 1, cut to the field's width.
 WPixel HoverTextColor(WPixel color) {

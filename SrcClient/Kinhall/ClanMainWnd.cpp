@@ -58,11 +58,6 @@ int ClanMainWnd::CreateHidden(XWindow* parent, IResObject* node, int id, const c
   if (!BuildWindow(parent, node, id, className)) return 0;
   BuildStockChildren(this, node);
   Show(false);
-  sink = ModuleRequestSink();
+  sink = Kinhall::CurrentRequestSink();
   return 1;
-}
-
-ClanRequestSink* ClanMainWnd::ModuleRequestSink() {
-  Kinhall* module = Kinhall::Current();
-  return module ? module->GetRequestSink() : nullptr;
 }

@@ -50,6 +50,4 @@ class ClanMainWnd : public XGeneralMainWnd, public IClanWndHook, public IClanWnd
   // The plain creation of a clan window: the window and its stock children, hidden, with the
   // controller's request sink. Answers 1, or 0 after the failure line.
   int CreateHidden(XWindow* parent, IResObject* node, int id, const char* className);
-  // The controller's request sink, for Create to set.
-  static ClanRequestSink* ModuleRequestSink();
 };

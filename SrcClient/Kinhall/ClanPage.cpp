@@ -64,7 +64,7 @@ int ClanPage::Create(XWindow* parentWindow, IResObject* node, int id) {
   m_editDeclarationButton->Clicked.connect(
       new ClanConnection0<ClanPage>(this, &ClanPage::OnEditDeclaration));
   m_editDailyButton->Clicked.connect(new ClanConnection0<ClanPage>(this, &ClanPage::OnEditDaily));
-  sink = PageRequestSink();
+  sink = Kinhall::CurrentRequestSink();
   return 1;
 }
 

@@ -53,11 +53,6 @@ ClanPageBase* MakePage(const char* name) {
   return nullptr;
 }
 
-IHost* Host() {
-  Kinhall* module = Kinhall::Current();
-  return module ? module->GetHost() : nullptr;
-}
-
 }  // namespace
 
 ClanPanelWnd::ClanPanelWnd() = default;
@@ -92,7 +87,7 @@ int ClanPanelWnd::Create(XWindow* parent, IResObject* node, int id) {
     ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
     return 0;
   }
-  sink = ModuleRequestSink();
+  sink = Kinhall::CurrentRequestSink();
   Reset();
   return 1;
 }
@@ -208,12 +203,12 @@ void ClanPanelWnd::OnUnionTab() { SwitchTo(m_tab5->GetID()); }
 void ClanPanelWnd::OnBattleTab() { SwitchTo(m_tab4->GetID()); }
 
 void ClanPanelWnd::OnAction1() {
-  IHost* host = Host();
+  IHost* host = Kinhall::CurrentHost();
   if (host && host->ui) host->ui->OpenGameUi(kAction1Ui, kActionUiMode);
 }
 
 void ClanPanelWnd::OnAction2() {
-  IHost* host = Host();
+  IHost* host = Kinhall::CurrentHost();
   if (!host) return;
   if (host->player && host->player->IsDead()) {
     Kinhall::Current()->ShowNotice(0, gbk::kNoticeCharacterDead);

@@ -39,6 +39,9 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
   static Kinhall* Instance();
   // The singleton when it exists; never constructs one.
   static Kinhall* Current();
+  // The current module's host and request sink; null when there is no module.
+  static IHost* CurrentHost();
+  static ClanRequestSink* CurrentRequestSink();
 
   // The start-up against the host. 1 on success; every failure logs one line and answers 0.
   // Tried again after a failure, it does only the steps not yet done (see StartSteps).

@@ -60,7 +60,7 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
   for (MenuCtrl* subMenu : m_subMenus) {
     subMenu->ItemSelected.connect(new ClanConnection1<MemberPage>(this, &MemberPage::OnMenuChosen));
   }
-  sink = PageRequestSink();
+  sink = Kinhall::CurrentRequestSink();
   return 1;
 }
 

@@ -24,11 +24,6 @@ using namespace memberpage;
 
 namespace {
 
-IHost* Host() {
-  Kinhall* module = Kinhall::Current();
-  return module ? module->GetHost() : nullptr;
-}
-
 ClanWndMgr* Windows() {
   Kinhall* module = Kinhall::Current();
   return module ? module->GetWindowManager() : nullptr;
@@ -65,7 +60,7 @@ std::string MemberPage::SelectedName() const {
 }
 
 bool MemberPage::BoxAlreadyOpen() const {
-  IHost* host = Host();
+  IHost* host = Kinhall::CurrentHost();
   if (!host || !host->ui || host->ui->HasOpenBox(kBoxKindMessage) != 1) return false;
   Notice(gbk::kNoticeFinishConfirmFirst);
   return true;
@@ -150,7 +145,7 @@ void MemberPage::OnMenuItem(uint32_t itemId) {
       return;
     }
   }
-  IHost* host = Host();
+  IHost* host = Kinhall::CurrentHost();
   const bool selected = m_selectedId != 0;
   switch (itemId) {
     case kItemWhisper:

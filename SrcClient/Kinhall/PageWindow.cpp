@@ -1,6 +1,5 @@
 #include "SrcClient/Kinhall/PageWindow.h"
 
-#include "SrcClient/Kinhall/Kinhall.h"
 #include "widgets/ControlFactory.h"
 
 bool BuildPageWindow(XWindow* page, XWindow* parent, IResObject* node, int id) {
@@ -11,9 +10,4 @@ bool BuildPageWindow(XWindow* page, XWindow* parent, IResObject* node, int id) {
   page->SetMovable(false);
   page->SetVisible(false);
   return true;
-}
-
-ClanRequestSink* PageRequestSink() {
-  Kinhall* module = Kinhall::Current();
-  return module ? module->GetRequestSink() : nullptr;
 }

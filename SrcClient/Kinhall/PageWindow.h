@@ -4,10 +4,6 @@
 #include "host/IResObject.h"
 #include "host/trellis/XWindow.h"
 
-class ClanRequestSink;
-
 // Builds the page window under parent (the panel) and its children through the control factory,
 // then makes it immovable and hides it. False when the factory fails.
 bool BuildPageWindow(XWindow* page, XWindow* parent, IResObject* node, int id);
-// The module's request sink (null before the module exists).
-ClanRequestSink* PageRequestSink();

@@ -46,7 +46,7 @@ int TextEditWnd::Create(XWindow* parent, IResObject* node, int id) {
   using Connection = ClanConnection0<TextEditWnd>;
   m_okButton->Clicked.connect(new Connection(this, &TextEditWnd::OnOk));
   m_cancelButton->Clicked.connect(new Connection(this, &TextEditWnd::OnCancel));
-  sink = ModuleRequestSink();
+  sink = Kinhall::CurrentRequestSink();
   m_actionId = 0;
   Show(false);
   return 1;

@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "widgets/GbkChar.h"
+
 namespace {
 
-bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-// Cuts text (length bytes) so that it does not end in the middle of a double-byte character.
+// Cuts text (length bytes, the kept part of a longer text) so that it does not end in the middle
+// of a double-byte character: a lead byte that ends the kept bytes lost its trail byte to the cut.
 void TrimHalfCharacter(char* text, size_t length) {
-  size_t i = 0;
-  while (i < length) {
-    const size_t step = IsGbkLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (i + step > length) break;
+  const int n = static_cast<int>(length);
+  int i = 0;
+  while (i < n) {
+    const int step = GbkCharLength(text, i, n);
+    if (step == 1 && i + 1 == n && IsGbkLeadByte(static_cast<unsigned char>(text[i]))) break;
     i += step;
   }
   text[i] = '\0';
