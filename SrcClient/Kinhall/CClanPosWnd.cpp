@@ -1,7 +1,7 @@
 #include "SrcClient/Kinhall/CClanPosWnd.h"
 
 int CClanPosWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "CClanPosWnd");
+  return CreateFromScript(parent, node, id, "CClanPosWnd", {}) ? 1 : 0;
 }
 
 bool CClanPosWnd::IsOpenRaise() {

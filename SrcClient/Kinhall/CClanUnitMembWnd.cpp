@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/CClanUnitMembWnd.h"
 
 int CClanUnitMembWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "CClanUnitMembWnd");
+  return CreateFromScript(parent, node, id, "CClanUnitMembWnd", {}) ? 1 : 0;
 }

@@ -40,3 +40,19 @@ class ClanConnection1 final : public BasicConnection1 {
 // The two-argument signals are the module's own (widgets/Signal2.h); so is their connection.
 template <class T>
 using ClanConnection2 = MemberConnection2<T>;
+
+// Binds a signal to a member function of target:
+//   Connect(m_okButton->Clicked, this, &MyWnd::OnOk);
+//   Connect(m_list->SelChanged, this, &MyWnd::OnSelChanged);
+template <class T>
+void Connect(Signal0& signal, T* target, void (T::*member)()) {
+  signal.connect(new ClanConnection0<T>(target, member));
+}
+template <class T>
+void Connect(Signal1& signal, T* target, void (T::*member)(uint32_t)) {
+  signal.connect(new ClanConnection1<T>(target, member));
+}
+template <class T>
+void Connect(Signal2& signal, T* target, void (T::*member)(int, int)) {
+  signal.connect(new ClanConnection2<T>(target, member));
+}

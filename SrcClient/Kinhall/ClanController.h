@@ -97,9 +97,9 @@ class ClanController {
   int IsViceLeader(uint32_t id) const;
 
   // Position titles. Title's text is overwritten by the next call: copy it before calling again.
-  const char* Title(int code);
+  const char* Title(int code) const;
   int GetPositionCode(uint32_t memberId) const;  // 1 for the leader; -1 when not in the list
-  const char* GetPositionTitle(uint32_t memberId);
+  const char* GetPositionTitle(uint32_t memberId) const;
 
   ClanRequestSink& GetRequestSink() { return m_requestSink; }
   Kinhall* GetModule() const { return m_module; }
@@ -161,6 +161,6 @@ class ClanController {
   int m_unionQueryA = 0;
   int m_unionQueryB = 0;
 
-  std::string m_title;  // the text Title answers
+  mutable std::string m_title;  // the text Title answers (a scratch buffer, not clan data)
   ClanRequestSink m_requestSink;
 };

@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/ClanIntroWnd.h"
 
 int ClanIntroWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "ClanIntroWnd");
+  return CreateFromScript(parent, node, id, "ClanIntroWnd", {}) ? 1 : 0;
 }

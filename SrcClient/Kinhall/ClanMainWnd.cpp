@@ -1,9 +1,8 @@
 #include "SrcClient/Kinhall/ClanMainWnd.h"
 
-#include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "SrcClient/Texts/GbkTexts.h"
-#include "host/trellis/CTrellisHelper.h"
+#include "widgets/ControlFactory.h"
 
 int ClanMainWnd::Open() {
   Show(true);
@@ -37,27 +36,17 @@ void ClanMainWnd::OnEscape() {
   Close();
 }
 
-bool ClanMainWnd::BuildWindow(XWindow* parent, IResObject* node, int id, const char* className) {
-  if (node && CTrellisHelper::CreateXWindow(parent, node, id, this)) return true;
-  ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, className);
-  return false;
-}
-
-void ClanMainWnd::BuildStockChildren(XWindow* window, IResObject* node) {
-  const int count = node->GetChildCount();
-  for (int i = 0; i < count; ++i) {
-    IResObject* child = node->GetChild(i);
-    if (!child) continue;
-    if (XWindow* built = CTrellisHelper::CreateXWindow(window, child, -1, nullptr)) {
-      BuildStockChildren(built, child);
-    }
+bool ClanMainWnd::CreateFromScript(XWindow* parent, IResObject* node, int id, const char* className,
+                                   std::initializer_list<ControlBinding> controls,
+                                   IControlHook* hook) {
+  const bool built = node &&
+                     ControlFactory::CreateWindowTree(parent, this, node, id,
+                                                      hook ? hook : GetDefaultControlHook()) &&
+                     BindControls(this, className, controls) && AttachToModule();
+  if (!built) {
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, className);
+    return false;
   }
-}
-
-int ClanMainWnd::CreateHidden(XWindow* parent, IResObject* node, int id, const char* className) {
-  if (!BuildWindow(parent, node, id, className)) return 0;
-  BuildStockChildren(this, node);
   Show(false);
-  sink = Kinhall::CurrentRequestSink();
-  return 1;
+  return true;
 }

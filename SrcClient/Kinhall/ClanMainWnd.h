@@ -5,8 +5,13 @@
 // window takes no mouse hits and Escape does not close it; showing it again clears the flag.
 #pragma once
 
+#include <initializer_list>
+
+#include "SrcClient/Kinhall/ControlBinding.h"
 #include "SrcClient/Kinhall/IClanWnd.h"
 #include "host/trellis/XMainWnd.h"
+
+class IControlHook;
 
 // A hook the game client may call on clan windows; the module itself never does.
 class IClanWndHook {
@@ -41,13 +46,11 @@ class ClanMainWnd : public XGeneralMainWnd, public IClanWndHook, public IClanWnd
   int confirmPending = 0;
 
  protected:
-  // Builds the toolkit window from node under parent with id, or logs
-  // "[Kinhall] Create <className> Failed!" and answers false. Children are not built.
-  bool BuildWindow(XWindow* parent, IResObject* node, int id, const char* className);
-  // Builds the children of node below window as the toolkit's stock windows, depth first; nodes
-  // of other types are left out.
-  static void BuildStockChildren(XWindow* window, IResObject* node);
-  // The plain creation of a clan window: the window and its stock children, hidden, with the
-  // controller's request sink. Answers 1, or 0 after the failure line.
-  int CreateHidden(XWindow* parent, IResObject* node, int id, const char* className);
+  // The creation every top-level clan window shares: the window and its children from node
+  // through the control factory (hook first, when given), the controls of the table bound, the
+  // context and the request sink attached, the window hidden. False after the window's log
+  // lines, "[Kinhall] Create <className> Failed!" last; the window then stays as far as it got.
+  bool CreateFromScript(XWindow* parent, IResObject* node, int id, const char* className,
+                        std::initializer_list<ControlBinding> controls,
+                        IControlHook* hook = nullptr);
 };

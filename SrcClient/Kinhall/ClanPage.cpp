@@ -1,12 +1,10 @@
 #include "SrcClient/Kinhall/ClanPage.h"
 
 #include "SrcClient/Kinhall/ClanConnection.h"
-#include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/ClanData.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
-#include "SrcClient/Kinhall/ControlLookup.h"
 #include "SrcClient/Kinhall/Kinhall.h"
-#include "SrcClient/Kinhall/PageWindow.h"
 #include "SrcClient/Kinhall/TextEditWnd.h"
 #include "SrcClient/Kinhall/WindowTexts.h"
 #include "SrcClient/Texts/GbkTexts.h"
@@ -24,66 +22,44 @@ enum : int {
   kIconImage = 10111,
 };
 
-enum : uint16_t {
-  kMsgClanRecord = 1035,
-  kMsgEditPermission = 1042,
-  kMsgEditDeclaration = 1043,
-  kMsgEditDaily = 1044,
-};
-
-// Request 1042 asks the server whether the player may edit the clan's texts.
-constexpr uintptr_t kPermissionToEdit = 2;
-
 constexpr int kDeclarationMaxLength = 398;
 constexpr int kDailyMaxLength = 198;
 
 constexpr size_t kCountSize = 64;
 constexpr size_t kFilteredSize = 512;  // the filtered text keeps at most 511 bytes
 
-bool MayEditTexts() {
-  Kinhall* module = Kinhall::Current();
-  const ClanController* controller = module ? module->GetController() : nullptr;
-  return controller && ((controller->GetPlayerRights() >> kRightEditTexts) & 1u) != 0;
-}
-
 }  // namespace
 
 int ClanPage::Create(XWindow* parentWindow, IResObject* node, int id) {
-  if (!ClanPageBase::Create(parentWindow, node, id)) return 0;
-  if (!BuildPageWindow(this, parentWindow, node, id)) return 0;
-  m_editDeclarationButton = FindControl<XButton>(this, kEditDeclarationButton);
-  m_editDailyButton = FindControl<XButton>(this, kEditDailyButton);
-  m_iconImage = FindControl<XWindow>(this, kIconImage);
-  m_memberCountText = FindControl<XWindow>(this, kMemberCountText);
-  m_declarationView = FindControl<StaticBox>(this, kDeclarationView);
-  m_dailyView = FindControl<StaticBox>(this, kDailyView);
-  if (!m_editDeclarationButton || !m_editDailyButton || !m_iconImage || !m_memberCountText ||
-      !m_declarationView || !m_dailyView) {
+  if (!CreatePage(
+          parentWindow, node, id, "ClanPage",
+          {Required(kEditDeclarationButton, m_editDeclarationButton),
+           Required(kEditDailyButton, m_editDailyButton), Required(kIconImage, m_iconImage),
+           Required(kMemberCountText, m_memberCountText),
+           Required(kDeclarationView, m_declarationView), Required(kDailyView, m_dailyView)})) {
     return 0;
   }
-  m_editDeclarationButton->Clicked.connect(
-      new ClanConnection0<ClanPage>(this, &ClanPage::OnEditDeclaration));
-  m_editDailyButton->Clicked.connect(new ClanConnection0<ClanPage>(this, &ClanPage::OnEditDaily));
-  sink = Kinhall::CurrentRequestSink();
+  Connect(m_editDeclarationButton->Clicked, this, &ClanPage::OnEditDeclaration);
+  Connect(m_editDailyButton->Clicked, this, &ClanPage::OnEditDaily);
   return 1;
 }
 
 void ClanPage::OnPageShow() {
   m_iconImage->SetBitmap(nullptr);
-  if (Kinhall* module = Kinhall::Current()) module->AddListener(kMsgClanRecord, this);
+  Listen(kMsgClanRecord);
   SetWaitMsg(kMsgClanRecord);
   Request(kMsgClanRecord, 0, 0);
 }
 
 void ClanPage::OnPageHide() {
-  if (Kinhall* module = Kinhall::Current()) module->RemoveListener(kMsgClanRecord, this);
+  StopListening(kMsgClanRecord);
   m_iconImage->SetBitmap(nullptr);
   Show(false);
 }
 
-int ClanPage::OnNotify(unsigned msgId, const void* data, uintptr_t) {
+int ClanPage::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
   if (static_cast<uint16_t>(msgId) == kMsgClanRecord) {
-    Fill(static_cast<const ClanRecord*>(data));
+    Fill(ClanRecordOf(data, extra));
     Show(true);
   }
   return 1;
@@ -91,9 +67,7 @@ int ClanPage::OnNotify(unsigned msgId, const void* data, uintptr_t) {
 
 void ClanPage::Fill(const ClanRecord* record) {
   if (!record) return;
-  Kinhall* module = Kinhall::Current();
-  m_iconImage->SetBitmap(module ? module->GetIcon(static_cast<int16_t>(record->iconIndex))
-                                : nullptr);
+  m_iconImage->SetBitmap(context.Module().GetIcon(static_cast<int16_t>(record->iconIndex)));
 
   char count[kCountSize];
   FormatBounded(count, sizeof count, "%d/%d", record->onlineCount, record->memberCount);
@@ -106,7 +80,7 @@ void ClanPage::Fill(const ClanRecord* record) {
   m_dailyInfo = record->dailyInfo;
   ShowFiltered(m_dailyView, m_dailyInfo);
 
-  const bool mayEdit = MayEditTexts();
+  const bool mayEdit = context.PlayerHasRight(kRightEditTexts);
   m_editDeclarationButton->SetVisible(mayEdit);
   m_editDailyButton->SetVisible(mayEdit);
   m_editDeclarationButton->InvalidRect();
@@ -115,9 +89,7 @@ void ClanPage::Fill(const ClanRecord* record) {
 
 void ClanPage::ShowFiltered(StaticBox* view, const std::string& text) {
   char filtered[kFilteredSize] = {};
-  if (Kinhall* module = Kinhall::Current()) {
-    module->FilterText(text.c_str(), filtered, static_cast<int>(sizeof filtered));
-  }
+  context.Module().FilterText(text.c_str(), filtered, static_cast<int>(sizeof filtered));
   // A text that looks like markup but does not parse is still shown, as plain text.
   if (!view->SetText(filtered)) view->AddPlainText(filtered);
 }
@@ -132,9 +104,7 @@ void ClanPage::OnEditDaily() {
 }
 
 void ClanPage::Edit(const EditTarget& target) {
-  Kinhall* module = Kinhall::Current();
-  ClanWndMgr* windows = module ? module->GetWindowManager() : nullptr;
-  TextEditWnd* editor = windows ? windows->GetTextEditWnd() : nullptr;
+  TextEditWnd* editor = context.Windows().GetTextEditWnd();
   if (!editor) return;
   // A second click on the button whose text is being edited closes the editor.
   if (editor->IsVisible() && editor->IsEditing(target.actionId)) {
@@ -143,5 +113,5 @@ void ClanPage::Edit(const EditTarget& target) {
   }
   editor->BeginEdit(target.actionId, target.maxLength, target.caption, target.text->c_str());
   // The editor opens when the server's answer grants the edit.
-  Request(kMsgEditPermission, kPermissionToEdit, 0);
+  Request(kMsgPermission, kPermissionToEdit, 0);
 }

@@ -47,7 +47,7 @@ class ClanPage : public ClanPageBase {
   void OnEditDeclaration();
   void OnEditDaily();
   void Edit(const EditTarget& target);
-  static void ShowFiltered(StaticBox* view, const std::string& text);
+  void ShowFiltered(StaticBox* view, const std::string& text);
 
   XButton* m_editDeclarationButton = nullptr;  // 10104
   XButton* m_editDailyButton = nullptr;        // 10107

@@ -1,6 +1,7 @@
 #include "SrcClient/Kinhall/ClanPageBase.h"
 
 #include "host/IResObject.h"
+#include "widgets/ControlFactory.h"
 
 void ClanPageBase::OnPageShow() { Show(true); }
 
@@ -10,6 +11,19 @@ int ClanPageBase::Create(XWindow* parentWindow, IResObject* node, int) {
   if (!node || !parentWindow) return 0;
   parent = parentWindow;
   return node->GetProperty("relationbn", &relationButton, 0);
+}
+
+bool ClanPageBase::CreatePage(XWindow* parentWindow, IResObject* node, int id,
+                              const char* className,
+                              std::initializer_list<ControlBinding> controls) {
+  if (!ClanPageBase::Create(parentWindow, node, id)) return false;
+  if (!ControlFactory::CreateWindowTree(parentWindow, this, node, id, GetDefaultControlHook())) {
+    return false;
+  }
+  // Pages stay where the panel put them; a drag on a page moves nothing.
+  SetMovable(false);
+  SetVisible(false);
+  return BindControls(this, className, controls) && AttachToModule();
 }
 
 bool ClanPageBase::ToMouseHolder(MouseEvent event, int button, unsigned flags, POINT pt) {

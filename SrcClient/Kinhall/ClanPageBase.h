@@ -6,6 +6,9 @@
 // started on one of their children to that child.
 #pragma once
 
+#include <initializer_list>
+
+#include "SrcClient/Kinhall/ControlBinding.h"
 #include "SrcClient/Kinhall/IClanWnd.h"
 #include "host/trellis/XWindow.h"
 
@@ -34,6 +37,12 @@ class ClanPageBase : public XWindow, public IClanWnd {
   void OnMouseMove(int button, unsigned flags, POINT pt) override;
 
  protected:
+  // The creation every page shares: the base Create above, the page and its children through the
+  // control factory (immovable, hidden), the controls of the table bound, the context and the
+  // request sink attached. False when any step fails (a missing control is logged with className).
+  bool CreatePage(XWindow* parent, IResObject* node, int id, const char* className,
+                  std::initializer_list<ControlBinding> controls);
+
   int relationButton = 0;     // id of the tab button that shows this page
   int waitMsg = 0;            // the message id the page is waiting for
   XWindow* parent = nullptr;  // the window given to Create (the panel)

@@ -8,11 +8,9 @@
 #include "SrcClient/Kinhall/ClanConnection.h"
 #include "SrcClient/Kinhall/ClanData.h"
 #include "SrcClient/Kinhall/ClanPage.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/ClanUnionPage.h"
-#include "SrcClient/Kinhall/ControlLookup.h"
-#include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/MemberPage.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
 #include "SrcClient/Kinhall/WarehousePage.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
@@ -26,12 +24,6 @@ enum : int {
   kCloseButton = 10001,
   kAction1Button = 10060,
   kAction2Button = 10070,
-};
-
-enum : uint16_t {
-  kMsgMemberList = 1033,
-  kMsgClanRecord = 1035,
-  kMsgClanVoid = 1051,
 };
 
 // Where the panel shows itself.
@@ -77,50 +69,32 @@ bool ClanPanelWnd::PageMaker::CreateCustom(XWindow* wnd, IResObject* child, cons
 
 int ClanPanelWnd::Create(XWindow* parent, IResObject* node, int id) {
   m_pages.clear();
-  if (!ControlFactory::CreateWindowTree(parent, this, node, id, &m_pageMaker)) {
-    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
+  // The tabs may be missing from the script: the panel walks its tab list and drops null
+  // entries, and a click on a missing tab cannot happen.
+  if (!CreateFromScript(parent, node, id, kClassName,
+                        {Required(kCloseButton, m_closeButton), Optional(kClanTab, m_tab1),
+                         Optional(kMemberTab, m_tab2), Optional(kWarehouseTab, m_tab3),
+                         Optional(kBattleTab, m_tab4), Optional(kUnionTab, m_tab5),
+                         Required(kAction1Button, m_action1), Required(kAction2Button, m_action2)},
+                        &m_pageMaker)) {
     return 0;
   }
-  Show(false);
-  SetWndTraits(kWndTraitKeepOnScreen, 1);
-  if (!BindControls()) {
-    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
-    return 0;
-  }
-  sink = Kinhall::CurrentRequestSink();
-  Reset();
-  return 1;
-}
-
-bool ClanPanelWnd::BindControls() {
-  // Every control the panel works with must be in the script: a missing one fails the panel.
-  m_closeButton = FindControl<XButton>(this, kCloseButton);
-  m_tab1 = FindControl<XButton>(this, kClanTab);
-  m_tab2 = FindControl<XButton>(this, kMemberTab);
-  m_tab3 = FindControl<XButton>(this, kWarehouseTab);
-  m_tab4 = FindControl<XButton>(this, kBattleTab);
-  m_tab5 = FindControl<XButton>(this, kUnionTab);
-  m_action1 = FindControl<XButton>(this, kAction1Button);
-  m_action2 = FindControl<XButton>(this, kAction2Button);
   m_tabs.clear();
-  if (!m_closeButton || !m_tab1 || !m_tab2 || !m_tab3 || !m_tab4 || !m_tab5 || !m_action1 ||
-      !m_action2) {
-    return false;
-  }
   for (XButton* tab : {m_tab1, m_tab2, m_tab3, m_tab4, m_tab5}) {
     // Plain buttons switch pages too; only tab buttons show which page is current.
     if (TabButton* tabButton = dynamic_cast<TabButton*>(tab)) m_tabs.push_back(tabButton);
   }
-  using Connection = ClanConnection0<ClanPanelWnd>;
-  m_closeButton->Clicked.connect(new Connection(this, &ClanPanelWnd::OnCloseClicked));
-  m_tab1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnClanTab));
-  m_tab2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnMemberTab));
+  Connect(m_closeButton->Clicked, this, &ClanPanelWnd::OnCloseClicked);
+  if (m_tab1) Connect(m_tab1->Clicked, this, &ClanPanelWnd::OnClanTab);
+  if (m_tab2) Connect(m_tab2->Clicked, this, &ClanPanelWnd::OnMemberTab);
   // m_tab3 (10030) is inert.
-  m_tab4->Clicked.connect(new Connection(this, &ClanPanelWnd::OnBattleTab));
-  m_tab5->Clicked.connect(new Connection(this, &ClanPanelWnd::OnUnionTab));
-  m_action1->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction1));
-  m_action2->Clicked.connect(new Connection(this, &ClanPanelWnd::OnAction2));
-  return true;
+  if (m_tab4) Connect(m_tab4->Clicked, this, &ClanPanelWnd::OnBattleTab);
+  if (m_tab5) Connect(m_tab5->Clicked, this, &ClanPanelWnd::OnUnionTab);
+  Connect(m_action1->Clicked, this, &ClanPanelWnd::OnAction1);
+  Connect(m_action2->Clicked, this, &ClanPanelWnd::OnAction2);
+  SetWndTraits(kWndTraitKeepOnScreen, 1);
+  Reset();
+  return 1;
 }
 
 void ClanPanelWnd::Reset() {
@@ -129,10 +103,8 @@ void ClanPanelWnd::Reset() {
 }
 
 int ClanPanelWnd::Open() {
-  if (Kinhall* module = Kinhall::Current()) {
-    module->AddListener(m_waitMsg, this);
-    module->AddListener(kMsgClanVoid, this);
-  }
+  Listen(m_waitMsg);
+  Listen(kMsgClanVoid);
   // Stays hidden: OnNotify shows the panel when the page's data arrives (maybe from inside this
   // call, when the controller answers from its cache).
   SwitchTo(m_currentTab);
@@ -140,7 +112,7 @@ int ClanPanelWnd::Open() {
 }
 
 int ClanPanelWnd::Close() {
-  if (Kinhall* module = Kinhall::Current()) module->RemoveListener(kMsgClanVoid, this);
+  StopListening(kMsgClanVoid);
   for (size_t i = 0; i < m_pages.size(); ++i) {
     if (m_pages[i]) m_pages[i]->OnPageHide();
   }
@@ -175,13 +147,16 @@ void ClanPanelWnd::Show(bool show) {
   ClanMainWnd::Show(show);
 }
 
-int ClanPanelWnd::OnNotify(unsigned msgId, const void* data, uintptr_t) {
+int ClanPanelWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
   switch (static_cast<uint16_t>(msgId)) {
     case kMsgMemberList:
     case kMsgClanRecord:
-      if (data) SetWindowTextA(static_cast<const ClanRecord*>(data)->clanName.c_str());
+      // Both hand the clan record as their data.
+      if (const ClanRecord* record = ClanRecordOf(data, extra)) {
+        SetWindowTextA(record->clanName.c_str());
+      }
       Show(true);
-      if (Kinhall* module = Kinhall::Current()) module->RemoveListener(m_waitMsg, this);
+      StopListening(m_waitMsg);
       break;
     case kMsgClanVoid:
       Close();
@@ -203,15 +178,15 @@ void ClanPanelWnd::OnUnionTab() { SwitchTo(m_tab5->GetID()); }
 void ClanPanelWnd::OnBattleTab() { SwitchTo(m_tab4->GetID()); }
 
 void ClanPanelWnd::OnAction1() {
-  IHost* host = Kinhall::CurrentHost();
+  IHost* host = context.Host();
   if (host && host->ui) host->ui->OpenGameUi(kAction1Ui, kActionUiMode);
 }
 
 void ClanPanelWnd::OnAction2() {
-  IHost* host = Kinhall::CurrentHost();
+  IHost* host = context.Host();
   if (!host) return;
   if (host->player && host->player->IsDead()) {
-    Kinhall::Current()->ShowNotice(0, gbk::kNoticeCharacterDead);
+    context.Notice(gbk::kNoticeCharacterDead);
     return;
   }
   if (host->ui) host->ui->OpenGameUi(kAction2Ui, kActionUiMode);

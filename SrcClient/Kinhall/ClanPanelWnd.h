@@ -11,13 +11,15 @@
 //
 // Creation: the window's children come from the control factory with the page maker in front,
 // which builds the children named after a page class as that page (a page whose Create fails is
-// released and left to the factory, which makes it a plain window).
+// released and left to the factory, which makes it a plain window). The tab buttons may be
+// missing from the script; the close and action buttons may not.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "SrcClient/Kinhall/ClanMainWnd.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "widgets/ControlFactory.h"
 
 class ClanPageBase;
@@ -69,7 +71,6 @@ class ClanPanelWnd : public ClanMainWnd {
     ClanPanelWnd& m_panel;
   };
 
-  bool BindControls();
   void OnCloseClicked();
   void OnClanTab();
   void OnMemberTab();
@@ -78,17 +79,17 @@ class ClanPanelWnd : public ClanMainWnd {
   void OnAction1();
   void OnAction2();
 
-  std::vector<ClanPageBase*> m_pages;  // pages made by the page maker, in creation order
-  XButton* m_tab1 = nullptr;           // 10010
-  XButton* m_tab2 = nullptr;           // 10020
-  XButton* m_tab3 = nullptr;           // 10030
-  XButton* m_tab4 = nullptr;           // 10050
-  XButton* m_tab5 = nullptr;           // 10040
-  XButton* m_action1 = nullptr;        // 10060
-  XButton* m_action2 = nullptr;        // 10070
-  std::vector<TabButton*> m_tabs;      // 10010, 10020, 10030, 10050, 10040
-  XButton* m_closeButton = nullptr;    // 10001
-  int m_currentTab = kMemberTab;       // the tab the next Open shows
-  uint16_t m_waitMsg = 1033;           // the message whose arrival shows the panel
+  std::vector<ClanPageBase*> m_pages;   // pages made by the page maker, in creation order
+  XButton* m_tab1 = nullptr;            // 10010
+  XButton* m_tab2 = nullptr;            // 10020
+  XButton* m_tab3 = nullptr;            // 10030
+  XButton* m_tab4 = nullptr;            // 10050
+  XButton* m_tab5 = nullptr;            // 10040
+  XButton* m_action1 = nullptr;         // 10060
+  XButton* m_action2 = nullptr;         // 10070
+  std::vector<TabButton*> m_tabs;       // 10010, 10020, 10030, 10050, 10040
+  XButton* m_closeButton = nullptr;     // 10001
+  int m_currentTab = kMemberTab;        // the tab the next Open shows
+  uint16_t m_waitMsg = kMsgMemberList;  // the message whose arrival shows the panel
   PageMaker m_pageMaker{*this};
 };

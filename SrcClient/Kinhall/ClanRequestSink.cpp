@@ -7,8 +7,6 @@
 
 namespace {
 
-bool HasRight(uint32_t rights, int bit) { return ((rights >> bit) & 1u) != 0; }
-
 // The positions each manager appoints to directly; those positions manage theirs in turn.
 struct DirectPositions {
   int count;

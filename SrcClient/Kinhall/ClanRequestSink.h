@@ -16,19 +16,11 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/RequestThrottle.h"
 
 class ClanController;
 class Kinhall;
-
-// Rights mask bits.
-enum : int {
-  kRightInvite = 0,
-  kRightExpel = 1,
-  kRightEditTexts = 2,
-  kRightWarehouseLog = 3,
-  kRightWarehouseLogAlt = 4,
-};
 
 class ClanRequestSink {
  public:

@@ -1,11 +1,5 @@
 #include "SrcClient/Kinhall/ClanUnionPage.h"
 
-#include "SrcClient/Kinhall/Kinhall.h"
-#include "SrcClient/Kinhall/PageWindow.h"
-
 int ClanUnionPage::Create(XWindow* parentWindow, IResObject* node, int id) {
-  if (!ClanPageBase::Create(parentWindow, node, id)) return 0;
-  if (!BuildPageWindow(this, parentWindow, node, id)) return 0;
-  sink = Kinhall::CurrentRequestSink();
-  return 1;
+  return CreatePage(parentWindow, node, id, "ClanUnionPage", {}) ? 1 : 0;
 }

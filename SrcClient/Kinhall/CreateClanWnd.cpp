@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/CreateClanWnd.h"
 
 int CreateClanWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "CreateClanWnd");
+  return CreateFromScript(parent, node, id, "CreateClanWnd", {}) ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/CreateUnionWnd.h"
 
 int CreateUnionWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "CreateUnionWnd");
+  return CreateFromScript(parent, node, id, "CreateUnionWnd", {}) ? 1 : 0;
 }

@@ -1,10 +1,13 @@
 // The face every clan window and page shows the window manager and the controller.
 //
 // The controller notifies listening windows through OnNotify; windows reach the controller only
-// through Request, which hands (message id, a, b) to the request sink set in Create.
+// through Request, which hands (message id, a, b) to the request sink set in Create. What else a
+// window reaches (the module, the clan data, the other windows, the host) is its context.
 #pragma once
 
 #include <cstdint>
+
+#include "SrcClient/Kinhall/ClanWndContext.h"
 
 class ClanRequestSink;
 class IResObject;
@@ -27,5 +30,13 @@ class IClanWnd {
   int Request(unsigned msgId, uintptr_t a, uintptr_t b);
 
  protected:
+  // Binds the context and the request sink to the running module. The creation of ClanMainWnd
+  // and ClanPageBase calls it; false when no module is creating windows.
+  bool AttachToModule();
+  // This window listens to the message id / stops listening (nothing before AttachToModule).
+  void Listen(uint16_t id) { context.Listen(id, this); }
+  void StopListening(uint16_t id) { context.StopListening(id, this); }
+
+  ClanWndContext context;           // bound by AttachToModule
   ClanRequestSink* sink = nullptr;  // set by Create
 };

@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/LClanBattleWnd.h"
 
 int LClanBattleWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "LClanBattleWnd");
+  return CreateFromScript(parent, node, id, "LClanBattleWnd", {}) ? 1 : 0;
 }

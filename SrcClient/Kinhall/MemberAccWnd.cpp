@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/MemberAccWnd.h"
 
 int MemberAccWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "MemberAccWnd");
+  return CreateFromScript(parent, node, id, "MemberAccWnd", {}) ? 1 : 0;
 }

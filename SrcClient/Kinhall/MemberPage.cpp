@@ -5,10 +5,9 @@
 #include "SrcClient/Kinhall/ClanConnection.h"
 #include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/ClanData.h"
-#include "SrcClient/Kinhall/ControlLookup.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/MemberPageIds.h"
-#include "SrcClient/Kinhall/PageWindow.h"
 #include "SrcClient/Kinhall/WindowTexts.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
@@ -22,78 +21,61 @@ using namespace memberpage;
 MemberPage::MemberPage() { m_confirm.Bind(this, &MemberPage::OnConfirm); }
 
 int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
-  if (!ClanPageBase::Create(parentWindow, node, id)) return 0;
-  if (!BuildPageWindow(this, parentWindow, node, id)) return 0;
-  m_countText = FindControl<XWindow>(this, kCountText);
-  m_onlineOnlyCheck = FindControl<XCheckBox>(this, kOnlineOnlyCheck);
-  m_iconImage = FindControl<XWindow>(this, kIconImage);
-  m_memberList = FindControl<ListCtrl>(this, kMemberList);
-  m_quitButton = FindControl<XButton>(this, kQuitButton);
-  m_rightsButton = FindControl<XButton>(this, kRightsButton);
-  m_transferButton = FindControl<XButton>(this, kTransferButton);
-  m_inviteButton = FindControl<XButton>(this, kInviteButton);
-  m_positionsButton = FindControl<XButton>(this, kPositionsButton);
-  m_memberMenu = FindControl<MenuCtrl>(this, kMemberMenu);
-  for (int i = 0; i < 3; ++i) m_subMenus[i] = FindControl<MenuCtrl>(this, kSubMenus[i]);
-  if (!m_countText || !m_onlineOnlyCheck || !m_iconImage || !m_memberList || !m_quitButton ||
-      !m_rightsButton || !m_transferButton || !m_inviteButton || !m_positionsButton ||
-      !m_memberMenu || !m_subMenus[0] || !m_subMenus[1] || !m_subMenus[2] ||
+  if (!CreatePage(
+          parentWindow, node, id, "MemberPage",
+          {Required(kCountText, m_countText), Required(kOnlineOnlyCheck, m_onlineOnlyCheck),
+           Required(kIconImage, m_iconImage), Required(kMemberList, m_memberList),
+           Required(kQuitButton, m_quitButton), Required(kRightsButton, m_rightsButton),
+           Required(kTransferButton, m_transferButton), Required(kInviteButton, m_inviteButton),
+           Required(kPositionsButton, m_positionsButton), Required(kMemberMenu, m_memberMenu),
+           Required(kSubMenus[0], m_subMenus[0]), Required(kSubMenus[1], m_subMenus[1]),
+           Required(kSubMenus[2], m_subMenus[2])}) ||
       m_memberList->GetColumnCount() < kColumnCount) {
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
 
-  m_onlineOnlyCheck->StateChanged.connect(
-      new ClanConnection1<MemberPage>(this, &MemberPage::OnOnlineFilterChanged));
-  m_quitButton->Clicked.connect(new ClanConnection0<MemberPage>(this, &MemberPage::OnQuit));
-  m_rightsButton->Clicked.connect(new ClanConnection0<MemberPage>(this, &MemberPage::OnRights));
-  m_transferButton->Clicked.connect(new ClanConnection0<MemberPage>(this, &MemberPage::OnTransfer));
-  m_positionsButton->Clicked.connect(
-      new ClanConnection0<MemberPage>(this, &MemberPage::OnPositions));
-  m_inviteButton->Clicked.connect(new ClanConnection0<MemberPage>(this, &MemberPage::OnInvite));
-  m_memberList->SelChanged.connect(
-      new ClanConnection1<MemberPage>(this, &MemberPage::OnSelChanged));
-  m_memberList->RightClicked.connect(
-      new ClanConnection2<MemberPage>(this, &MemberPage::OnRowRightClick));
-  m_memberMenu->ItemSelected.connect(
-      new ClanConnection1<MemberPage>(this, &MemberPage::OnMenuChosen));
-  for (MenuCtrl* subMenu : m_subMenus) {
-    subMenu->ItemSelected.connect(new ClanConnection1<MemberPage>(this, &MemberPage::OnMenuChosen));
-  }
-  sink = Kinhall::CurrentRequestSink();
+  Connect(m_onlineOnlyCheck->StateChanged, this, &MemberPage::OnOnlineFilterChanged);
+  Connect(m_quitButton->Clicked, this, &MemberPage::OnQuit);
+  Connect(m_rightsButton->Clicked, this, &MemberPage::OnRights);
+  Connect(m_transferButton->Clicked, this, &MemberPage::OnTransfer);
+  Connect(m_positionsButton->Clicked, this, &MemberPage::OnPositions);
+  Connect(m_inviteButton->Clicked, this, &MemberPage::OnInvite);
+  Connect(m_memberList->SelChanged, this, &MemberPage::OnSelChanged);
+  Connect(m_memberList->RightClicked, this, &MemberPage::OnRowRightClick);
+  Connect(m_memberMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
+  for (MenuCtrl* subMenu : m_subMenus)
+    Connect(subMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
   return 1;
 }
 
 void MemberPage::OnPageShow() {
   m_iconImage->SetBitmap(nullptr);
-  Kinhall* module = Kinhall::Current();
-  if (module) module->AddListener(kMsgClanRecord, this);
+  Listen(kMsgClanRecord);
   Request(kMsgClanRecord, 0, 0);
-  if (module) module->AddListener(kMsgMemberList, this);
+  Listen(kMsgMemberList);
   SetWaitMsg(kMsgMemberList);
   Request(kMsgMemberList, 0, 0);
 }
 
 void MemberPage::OnPageHide() {
-  Kinhall* module = Kinhall::Current();
-  if (module) module->RemoveListener(kMsgClanRecord, this);
+  StopListening(kMsgClanRecord);
   m_iconImage->SetBitmap(nullptr);
-  if (module) module->RemoveListener(kMsgMemberList, this);
+  StopListening(kMsgMemberList);
   m_memberMenu->HideAll();
   Show(false);
 }
 
 int MemberPage::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
   if (static_cast<uint16_t>(msgId) == kMsgMemberList) {
-    Fill(static_cast<const ClanRecord*>(data), reinterpret_cast<const MemberList*>(extra));
+    Fill(MemberRecordOf(data, extra), MemberListOf(data, extra));
     Show(true);
   }
   return 1;
 }
 
 void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
-  Kinhall* module = Kinhall::Current();
-  if (!record || !members || !module) return;
+  if (!record || !members) return;
   const bool onlineOnly = m_onlineOnlyCheck->GetCheck() != 0;
   const int scrollPos = m_memberList->GetScrollPos();
   int sortColumn = -1;
@@ -106,7 +88,7 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   m_memberList->ResetSort();
   m_memberMenu->HideAll();
 
-  const uint32_t playerId = module->GetPlayerId();
+  const uint32_t playerId = context.PlayerId();
   const ClanMember* player = members->Find(playerId);
   if (!player) {
     m_memberList->EndUpdate();
@@ -125,28 +107,24 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   char count[kCountSize];
   FormatBounded(count, sizeof count, "%d/%d", record->onlineCount, record->memberCount);
   m_countText->SetWindowTextA(count);
-  m_iconImage->SetBitmap(module->GetIcon(static_cast<int16_t>(record->iconIndex)));
+  m_iconImage->SetBitmap(context.Module().GetIcon(static_cast<int16_t>(record->iconIndex)));
 
   OnSelect(-1);
   // OnSelect only touches the transfer button for the leader; a rebuild disables it for anyone.
   m_transferButton->SetEnabled(false);
-  const ClanController* controller = module->GetController();
-  const uint32_t rights = controller ? controller->GetPlayerRights() : 0;
-  m_inviteButton->SetEnabled(((rights >> kRightInvite) & 1u) != 0);
+  m_inviteButton->SetEnabled(context.PlayerHasRight(kRightInvite));
 }
 
 void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
-  Kinhall* module = Kinhall::Current();
-  ClanController* controller = module->GetController();
-  IGameData* gameData = module->GetHost() ? module->GetHost()->gameData : nullptr;
+  IHost* host = context.Host();
+  IGameData* gameData = host ? host->gameData : nullptr;
 
   const int row = m_memberList->GetItemCount();
   m_memberList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), isPlayer);
   m_memberList->SetItemText(row, kColumnLevel, LevelText(kLevelTierBase, member.level).c_str(), 0);
   m_memberList->SetItemText(row, kColumnLevelAbove,
                             LevelText(kLevelTierAbove, member.level).c_str(), 0);
-  m_memberList->SetItemText(row, kColumnPosition,
-                            controller ? controller->GetPositionTitle(member.id) : "", 0);
+  m_memberList->SetItemText(row, kColumnPosition, context.Clan().GetPositionTitle(member.id), 0);
   const char* profession = gameData ? gameData->GetProfessionName(member.profession) : nullptr;
   m_memberList->SetItemText(row, kColumnProfession, profession ? profession : "", 0);
   char activity[kNumberSize];
@@ -161,11 +139,9 @@ void MemberPage::OnSelChanged(uint32_t row) { OnSelect(static_cast<int>(row)); }
 void MemberPage::OnSelect(int row) {
   m_selectedRow = row;
   m_selectedId = row == -1 ? 0 : static_cast<uint32_t>(m_memberList->GetItemData(row, 0));
-  Kinhall* module = Kinhall::Current();
-  if (!module || module->IsClanLeader(0) != 0) return;
+  if (context.Module().IsClanLeader(0) != 0) return;
   const bool online = row != -1 && m_memberList->GetItemData(row, kColumnOnline) != 0;
-  m_transferButton->SetEnabled(m_selectedId != 0 && m_selectedId != module->GetPlayerId() &&
-                               online);
+  m_transferButton->SetEnabled(m_selectedId != 0 && m_selectedId != context.PlayerId() && online);
   m_memberMenu->HideAll();
 }
 

@@ -7,6 +7,7 @@
 #include "SrcClient/Kinhall/CClanPosWnd.h"
 #include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/ClanMainWnd.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/MemberAccWnd.h"
@@ -23,15 +24,6 @@
 using namespace memberpage;
 
 namespace {
-
-ClanWndMgr* Windows() {
-  Kinhall* module = Kinhall::Current();
-  return module ? module->GetWindowManager() : nullptr;
-}
-
-void Notice(const char* text) {
-  if (Kinhall* module = Kinhall::Current()) module->ShowNotice(0, text);
-}
 
 // The menu keeps this far from the page's right and bottom edges (PlaceMenu).
 constexpr int kMenuRightMargin = 120;
@@ -60,9 +52,9 @@ std::string MemberPage::SelectedName() const {
 }
 
 bool MemberPage::BoxAlreadyOpen() const {
-  IHost* host = Kinhall::CurrentHost();
+  IHost* host = context.Host();
   if (!host || !host->ui || host->ui->HasOpenBox(kBoxKindMessage) != 1) return false;
-  Notice(gbk::kNoticeFinishConfirmFirst);
+  context.Notice(gbk::kNoticeFinishConfirmFirst);
   return true;
 }
 
@@ -77,19 +69,15 @@ void MemberPage::Ask(int actionId, const char* question, int param2) {
 void MemberPage::OnRowRightClick(int row, int) {
   m_memberMenu->HideAll();
   m_selectedRow = row;
-  Kinhall* module = Kinhall::Current();
-  if (row == -1 || !module) return;
+  if (row == -1) return;
   const uint32_t target = static_cast<uint32_t>(m_memberList->GetItemData(row, kColumnName));
-  const uint32_t playerId = module->GetPlayerId();
-  if (target == playerId) return;
+  if (target == context.PlayerId()) return;
 
-  ClanController* controller = module->GetController();
+  const ClanController& clan = context.Clan();
   const bool online = m_memberList->GetItemData(row, kColumnOnline) != 0;
-  const uint32_t rights = controller ? controller->GetPlayerRights() : 0;
-  const bool mayExpel = ((rights >> kRightExpel) & 1u) != 0 && controller &&
-                        controller->IsClanLeader(target) != 0 &&
-                        controller->GetPositionCode(target) != kPositionViceLeader;
-  const bool playerLeads = module->IsClanLeader(0) == 0;
+  const bool mayExpel = context.PlayerHasRight(kRightExpel) && clan.IsClanLeader(target) != 0 &&
+                        clan.GetPositionCode(target) != kPositionViceLeader;
+  const bool playerLeads = context.Module().IsClanLeader(0) == 0;
   const auto canAppoint = [this, target](int code) {
     return sink && sink->CanAppoint(target, code);
   };
@@ -122,8 +110,7 @@ void MemberPage::PlaceMenu(POINT* pt, int mode) {
 }
 
 void MemberPage::OpenSubMenu(int index) {
-  Kinhall* module = Kinhall::Current();
-  if (!module || m_selectedId == module->GetPlayerId()) return;
+  if (m_selectedId == context.PlayerId()) return;
   MenuCtrl* subMenu = m_subMenus[index];
   for (int i = 0; i < kSubMenuItemCount; ++i) {
     const int code = kSubMenuPositions[index][i];
@@ -145,7 +132,7 @@ void MemberPage::OnMenuItem(uint32_t itemId) {
       return;
     }
   }
-  IHost* host = Kinhall::CurrentHost();
+  IHost* host = context.Host();
   const bool selected = m_selectedId != 0;
   switch (itemId) {
     case kItemWhisper:
@@ -158,7 +145,7 @@ void MemberPage::OnMenuItem(uint32_t itemId) {
       if (selected) {
         IPartyModule* party = host ? host->GetPartyModule() : nullptr;
         if (!party) {
-          Notice(gbk::kNoticeNoPartyModule);
+          context.Notice(gbk::kNoticeNoPartyModule);
         } else {
           party->InviteToParty(m_selectedId);
         }
@@ -196,11 +183,9 @@ void MemberPage::OnMenuItem(uint32_t itemId) {
 // ---- appointments -------------------------------------------------------------------------------
 
 void MemberPage::AppointOrDismiss(int code) {
-  Kinhall* module = Kinhall::Current();
-  ClanController* controller = module ? module->GetController() : nullptr;
-  if (!controller) return;
+  const ClanController& clan = context.Clan();
   if (m_selectedId == 0) {
-    Notice(gbk::kNoticeSelectTarget);
+    context.Notice(gbk::kNoticeSelectTarget);
     return;
   }
   if (BoxAlreadyOpen()) return;
@@ -210,13 +195,13 @@ void MemberPage::AppointOrDismiss(int code) {
   if (code == kPositionNone) {
     FormatBounded(question, sizeof question, gbk::kAskDismiss, name.c_str());
   } else {
-    IHost* host = module->GetHost();
+    IHost* host = context.Host();
     IGameData* gameData = host ? host->gameData : nullptr;
     const PositionRule* rule =
-        gameData ? gameData->GetPositionRule(controller->GetRecord().clanKey, code) : nullptr;
+        gameData ? gameData->GetPositionRule(clan.GetRecord().clanKey, code) : nullptr;
     // A position without a rule cannot be given: dropped without a word.
     if (!rule) return;
-    const std::string title = controller->Title(code);
+    const std::string title = clan.Title(code);
     if (rule->fundCost > 0) {
       FormatBounded(question, sizeof question, gbk::kAskAppointWithFunds, name.c_str(),
                     title.c_str(), static_cast<int>(rule->fundCost),
@@ -232,15 +217,13 @@ void MemberPage::AppointOrDismiss(int code) {
 // ---- buttons ------------------------------------------------------------------------------------
 
 void MemberPage::OnTransfer() {
-  Kinhall* module = Kinhall::Current();
-  if (!module) return;
   // Without clan data the leader test has no answer (-1) and the steps go on.
-  if (module->IsClanLeader(0) == 1) {
-    Notice(gbk::kNoticeNotClanLeader);
+  if (context.Module().IsClanLeader(0) == 1) {
+    context.Notice(gbk::kNoticeNotClanLeader);
     return;
   }
   if (m_selectedId == 0) {
-    Notice(gbk::kNoticeSelectTarget);
+    context.Notice(gbk::kNoticeSelectTarget);
     return;
   }
   if (BoxAlreadyOpen()) return;
@@ -252,21 +235,20 @@ void MemberPage::OnTransfer() {
 void MemberPage::AskTransferAgain() {
   char question[kLongQuestionSize];
   FormatBounded(question, sizeof question, gbk::kAskTransferSecond, SelectedName().c_str());
-  Ask(kMsgTransfer, question, 0);
+  Ask(kMsgHandOver, question, 0);
 }
 
 void MemberPage::OnQuit() { Ask(kMsgQuit, gbk::kAskQuit, 0); }
 
 void MemberPage::AskTakeAway() {
-  Kinhall* module = Kinhall::Current();
-  ClanController* controller = module ? module->GetController() : nullptr;
-  IHost* host = module ? module->GetHost() : nullptr;
+  const ClanController& clan = context.Clan();
+  IHost* host = context.Host();
   IGameData* gameData = host ? host->gameData : nullptr;
-  if (!controller || !gameData) return;
-  const uint32_t playerId = module->GetPlayerId();
-  const PositionRule* rule = gameData->GetPositionRule(controller->GetRecord().clanKey,
-                                                       controller->GetPositionCode(playerId));
-  const ClanMember* player = controller->FindMember(playerId);
+  if (!gameData) return;
+  const uint32_t playerId = context.PlayerId();
+  const PositionRule* rule =
+      gameData->GetPositionRule(clan.GetRecord().clanKey, clan.GetPositionCode(playerId));
+  const ClanMember* player = clan.FindMember(playerId);
   if (!rule || !player) return;
   char question[kLongQuestionSize];
   FormatBounded(question, sizeof question, gbk::kAskTakeAway,
@@ -275,12 +257,11 @@ void MemberPage::AskTakeAway() {
 }
 
 void MemberPage::OnRights() {
-  Kinhall* module = Kinhall::Current();
-  ClanWndMgr* windows = Windows();
-  if (!module || !windows) return;
+  Kinhall& module = context.Module();
+  ClanWndMgr& windows = context.Windows();
   // Only the leader and the vice leaders edit rights; every other member sees his own.
-  if (module->IsClanLeader(0) != 0 && module->IsViceLeader(0) != 0) {
-    PersonAccWnd* own = windows->GetPersonAccWnd();
+  if (module.IsClanLeader(0) != 0 && module.IsViceLeader(0) != 0) {
+    PersonAccWnd* own = windows.GetPersonAccWnd();
     if (!own) return;
     if (own->IsOpen()) {
       own->Close();
@@ -289,7 +270,7 @@ void MemberPage::OnRights() {
     }
     return;
   }
-  MemberAccWnd* editor = windows->GetMemberAccWnd();
+  MemberAccWnd* editor = windows.GetMemberAccWnd();
   if (!editor) return;
   if (editor->IsOpen()) {
     editor->Close();
@@ -301,8 +282,7 @@ void MemberPage::OnRights() {
 }
 
 void MemberPage::OnInvite() {
-  ClanWndMgr* windows = Windows();
-  SendInvWnd* invite = windows ? windows->GetSendInvWnd() : nullptr;
+  SendInvWnd* invite = context.Windows().GetSendInvWnd();
   if (!invite) return;
   if (invite->IsOpen()) {
     invite->Close();
@@ -311,12 +291,11 @@ void MemberPage::OnInvite() {
   invite->SetReturnWindow(dynamic_cast<ClanMainWnd*>(parent));
   invite->Open();
   // The server's answer shows the invitation window.
-  Request(kMsgPermission, 0, 0);
+  Request(kMsgPermission, kPermissionToInvite, 0);
 }
 
 void MemberPage::OnPositions() {
-  ClanWndMgr* windows = Windows();
-  CClanPosWnd* positions = windows ? windows->GetCClanPosWnd() : nullptr;
+  CClanPosWnd* positions = context.Windows().GetCClanPosWnd();
   if (!positions) return;
   if (positions->IsOpenRaise()) {
     positions->Close();
@@ -341,8 +320,8 @@ void MemberPage::OnConfirm(int answer, int actionId, int, int param2) {
     case kMsgQuit:
       if (yes) AskTakeAway();
       break;
-    case kMsgTransfer:
-      if (yes && target) Request(kMsgTransfer, m_selectedId, 0);
+    case kMsgHandOver:
+      if (yes && target) Request(kMsgHandOver, m_selectedId, 0);
       break;
     case kAskTransferFirst:
       if (yes && target) AskTransferAgain();

@@ -55,24 +55,11 @@ constexpr int kSubMenuPositions[3][kSubMenuItemCount] = {
     {6, 9, 14, 15, 20, 21},  // guard
 };
 
-enum : uint16_t {
-  kMsgMemberList = 1033,
-  kMsgClanRecord = 1035,
-  kMsgExpel = 1036,
-  kMsgQuit = 1037,
-  kMsgTransfer = 1038,
-  kMsgPermission = 1042,
-  kMsgAppoint = 1087,
-};
-
 // Questions asked only on the way to a request.
 enum : int {
   kAskTransferFirst = 4369,  // then 1038
   kAskTakeAway = 4370,       // after 1037
 };
-
-// Request 1037: whether the activity goes with the player.
-enum : uintptr_t { kQuitTakeActivity = 1, kQuitLeaveActivity = 2 };
 
 constexpr int kPositionViceLeader = 2;
 constexpr int kPositionSpouse = 3;

@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/NonClanPanel.h"
 
 int NonClanPanel::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "NonClanPanel");
+  return CreateFromScript(parent, node, id, "NonClanPanel", {}) ? 1 : 0;
 }

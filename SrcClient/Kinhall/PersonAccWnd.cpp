@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/PersonAccWnd.h"
 
 int PersonAccWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "PersonAccWnd");
+  return CreateFromScript(parent, node, id, "PersonAccWnd", {}) ? 1 : 0;
 }

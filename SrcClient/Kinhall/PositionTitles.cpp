@@ -50,7 +50,7 @@ const char* CustomOrDefault(const ClanRecord& record, int position) {
 
 }  // namespace
 
-const char* ClanController::Title(int code) {
+const char* ClanController::Title(int code) const {
   if (code == 0) {
     m_title = gbk::kTitleMember;
   } else if (code >= 1 && code <= 3) {
@@ -71,7 +71,7 @@ int ClanController::GetPositionCode(uint32_t memberId) const {
   return m ? m->position : -1;
 }
 
-const char* ClanController::GetPositionTitle(uint32_t memberId) {
+const char* ClanController::GetPositionTitle(uint32_t memberId) const {
   if (IsClanLeader(memberId) == 0) return Title(1);
   if (IsViceLeader(memberId) == 0) return Title(2);
   const ClanMember* m = FindMember(memberId);

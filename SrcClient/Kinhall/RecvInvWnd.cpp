@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/RecvInvWnd.h"
 
 int RecvInvWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "RecvInvWnd");
+  return CreateFromScript(parent, node, id, "RecvInvWnd", {}) ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/SendInvWnd.h"
 
 int SendInvWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "SendInvWnd");
+  return CreateFromScript(parent, node, id, "SendInvWnd", {}) ? 1 : 0;
 }

@@ -3,14 +3,12 @@
 #include <cstring>
 
 #include "SrcClient/Kinhall/ClanConnection.h"
-#include "SrcClient/Kinhall/ControlLookup.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/Kinhall.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XEdit.h"
-#include "widgets/ControlFactory.h"
 
 namespace {
 
@@ -23,32 +21,21 @@ enum : int {
   kCancelButton = 20004,
 };
 
-constexpr uint16_t kMsgEditPermission = 1042;
 constexpr POINT kEditorOrigin{5, 100};
 constexpr size_t kFilteredSize = 512;  // the filtered text keeps at most 511 bytes
 
 }  // namespace
 
 int TextEditWnd::Create(XWindow* parent, IResObject* node, int id) {
-  if (!ControlFactory::CreateWindowTree(parent, this, node, id, GetDefaultControlHook())) {
-    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
+  if (!CreateFromScript(
+          parent, node, id, kClassName,
+          {Required(kCaptionText, m_captionText), Required(kTextEdit, m_textEdit),
+           Required(kOkButton, m_okButton), Required(kCancelButton, m_cancelButton)})) {
     return 0;
   }
-  // Every control the editor works with must be in the script: a missing one fails the editor.
-  m_captionText = FindControl<XWindow>(this, kCaptionText);
-  m_textEdit = FindControl<XEdit>(this, kTextEdit);
-  m_okButton = FindControl<XButton>(this, kOkButton);
-  m_cancelButton = FindControl<XButton>(this, kCancelButton);
-  if (!m_captionText || !m_textEdit || !m_okButton || !m_cancelButton) {
-    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
-    return 0;
-  }
-  using Connection = ClanConnection0<TextEditWnd>;
-  m_okButton->Clicked.connect(new Connection(this, &TextEditWnd::OnOk));
-  m_cancelButton->Clicked.connect(new Connection(this, &TextEditWnd::OnCancel));
-  sink = Kinhall::CurrentRequestSink();
+  Connect(m_okButton->Clicked, this, &TextEditWnd::OnOk);
+  Connect(m_cancelButton->Clicked, this, &TextEditWnd::OnCancel);
   m_actionId = 0;
-  Show(false);
   return 1;
 }
 
@@ -72,10 +59,8 @@ void TextEditWnd::BeginEdit(uint16_t actionId, int maxLength, const char* captio
     m_initialText = text ? text : "";
   }
   // Only the window prepared last opens on the next answer.
-  if (Kinhall* module = Kinhall::Current()) {
-    module->RemoveAllListeners(kMsgEditPermission);
-    module->AddListener(kMsgEditPermission, this);
-  }
+  if (context.IsBound()) context.Module().RemoveAllListeners(kMsgPermission);
+  Listen(kMsgPermission);
 }
 
 bool TextEditWnd::IsEditing(uint16_t actionId) {
@@ -95,7 +80,7 @@ int TextEditWnd::Open() {
 }
 
 int TextEditWnd::Close() {
-  if (Kinhall* module = Kinhall::Current()) module->RemoveListener(kMsgEditPermission, this);
+  StopListening(kMsgPermission);
   m_actionId = 0;
   Show(false);
   return 1;
@@ -110,24 +95,24 @@ void TextEditWnd::Show(bool show) {
 }
 
 int TextEditWnd::OnNotify(unsigned msgId, const void*, uintptr_t) {
-  if (static_cast<uint16_t>(msgId) == kMsgEditPermission) Open();
+  if (static_cast<uint16_t>(msgId) == kMsgPermission) Open();
   return 1;
 }
 
 void TextEditWnd::OnOk() {
-  Kinhall* module = Kinhall::Current();
-  const char* text = m_textEdit ? m_textEdit->GetText() : "";
-  if (m_initialText == text) {
-    if (module) module->ShowNotice(0, gbk::kNoticeNothingChanged);
-  } else if (module && module->GetHost() && module->GetHost()->GetTextService()) {
+  const char* text = m_textEdit->GetText();
+  IHost* host = context.Host();
+  if (m_initialText == (text ? text : "")) {
+    context.Notice(gbk::kNoticeNothingChanged);
+  } else if (host && host->GetTextService()) {
     char filtered[kFilteredSize] = {};
-    module->FilterText(text, filtered, static_cast<int>(sizeof filtered));
+    context.Module().FilterText(text, filtered, static_cast<int>(sizeof filtered));
     // The text goes without its zero byte.
     Request(m_actionId, reinterpret_cast<uintptr_t>(filtered), std::strlen(filtered));
-  } else if (module) {
+  } else {
     // Without the game's word filter nothing is sent: the unfiltered text must not reach the
     // server, and an empty one would wipe the clan's text. The player is told it failed.
-    module->ShowNotice(0, gbk::kNoticeError);
+    context.Notice(gbk::kNoticeError);
   }
   Close();
 }

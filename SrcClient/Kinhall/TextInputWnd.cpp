@@ -1,5 +1,5 @@
 #include "SrcClient/Kinhall/TextInputWnd.h"
 
 int TextInputWnd::Create(XWindow* parent, IResObject* node, int id) {
-  return CreateHidden(parent, node, id, "TextInputWnd");
+  return CreateFromScript(parent, node, id, "TextInputWnd", {}) ? 1 : 0;
 }

@@ -90,10 +90,16 @@ TEST_F(WindowManager, AScriptWithoutNode140000StopsAtStepThirteen) {
 // The panel and the editor fail to start without a control they work with.
 class MissingControl : public CoreTest {
  public:
-  void ExpectFailedStart(int control, const std::string& line) {
+  // The missing control is named with the window's class, then the window's failure line.
+  void ExpectFailedStart(int control, const std::string& className) {
     UseScripts(WindowScript(0, control), IconScript(1001, 1016, 2001, 2016));
     EXPECT_EQ(Start(), 0);
-    EXPECT_EQ(LogLinesExactly(line, ModuleLog::kColourLog), 1u);
+    EXPECT_EQ(LogLinesExactly(
+                  "[Kinhall] " + className + ": control " + std::to_string(control) + " missing",
+                  ModuleLog::kColourLog),
+              1u);
+    EXPECT_EQ(LogLinesExactly("[Kinhall] Create " + className + " Failed!", ModuleLog::kColourLog),
+              1u);
     EXPECT_EQ(
         LogLinesExactly("[Kinhall]  ClanWndMgr->CreateAllWindows error\n", ModuleLog::kColourLog),
         1u);
@@ -101,11 +107,16 @@ class MissingControl : public CoreTest {
 };
 
 TEST_F(MissingControl, APanelWithoutItsShopButtonFailsTheStart) {
-  ExpectFailedStart(10060, "[Kinhall] Create ClanPanelWnd Failed!");
+  ExpectFailedStart(10060, "ClanPanelWnd");
 }
 
 TEST_F(MissingControl, AnEditorWithoutItsOkButtonFailsTheStart) {
-  ExpectFailedStart(20003, "[Kinhall] Create TextEditWnd Failed!");
+  ExpectFailedStart(20003, "TextEditWnd");
+}
+
+TEST_F(MissingControl, APanelWithoutATabStillStarts) {
+  UseScripts(WindowScript(0, 10030), IconScript(1001, 1016, 2001, 2016));
+  EXPECT_EQ(Start(), 1);
 }
 
 TEST_F(WindowManager, AScriptWithEveryControlStarts) {

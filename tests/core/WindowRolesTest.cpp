@@ -22,7 +22,7 @@ class AskingWnd final : public ClanMainWnd {
  public:
   AskingWnd() { confirm.Bind(this, &AskingWnd::OnConfirm); }
   int Create(XWindow* parent, IResObject* node, int id) override {
-    return CreateHidden(parent, node, id, "AskingWnd");
+    return CreateFromScript(parent, node, id, "AskingWnd", {}) ? 1 : 0;
   }
   void OnConfirm(int answer, int actionId, int param1, int param2) {
     answers.push_back({answer, actionId, param1, param2});

@@ -245,3 +245,29 @@ TEST_F(PanelCreation, APageThatCannotBeCreatedBecomesAPlainWindowAndThePanelStil
 
 }  // namespace
 }  // namespace paneltest
+
+namespace paneltest {
+namespace {
+
+// The script may leave a tab out; the panel works with the tabs it has.
+TEST_F(PanelCreation, APanelWithoutItsInertTabStartsAndSwitchesWithTheOthers) {
+  std::string script = ProjectWindowScript();
+  const size_t from = script.find("<tabbutton id=\"10030\"");
+  ASSERT_NE(from, std::string::npos);
+  const std::string end = "</tabbutton>";
+  const size_t to = script.find(end, from);
+  ASSERT_NE(to, std::string::npos);
+  script.erase(from, to + end.size() - from);
+  RestartWith(script);
+
+  EXPECT_EQ(Control<XWindow>(10030), nullptr);
+  Toggle();
+  LoadClan(kClan, kPlayer);
+  EXPECT_TRUE(Panel().IsVisible());
+  EXPECT_EQ(VisiblePageId(*this), 10200);
+  ClickControl(10010);
+  EXPECT_EQ(VisiblePageId(*this), 10100);
+}
+
+}  // namespace
+}  // namespace paneltest

@@ -12,7 +12,7 @@
 
 #include "SrcClient/Kinhall/ClanPanelWnd.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
-#include "SrcClient/Kinhall/ControlLookup.h"
+#include "SrcClient/Kinhall/ControlBinding.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "sandbox/SandboxHost.h"
