@@ -65,12 +65,6 @@ Kinhall* Kinhall::Instance() {
 
 Kinhall* Kinhall::Current() { return g_instance; }
 
-IHost* Kinhall::CurrentHost() { return g_instance ? g_instance->GetHost() : nullptr; }
-
-ClanRequestSink* Kinhall::CurrentRequestSink() {
-  return g_instance ? g_instance->GetRequestSink() : nullptr;
-}
-
 // A failed start leaves the module allocated for the host's next try; a host that gives up and
 // unloads the library has nothing to release it with, so it goes with the library. A module that
 // started belongs to the host, which releases it: one it never released is left alone, because

@@ -37,11 +37,9 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
 
   // The singleton, constructed (not started) on first use; null when memory runs out.
   static Kinhall* Instance();
-  // The singleton when it exists; never constructs one.
+  // The singleton when it exists; never constructs one. Windows reach it through their context,
+  // bound once when they are created (ClanWndContext).
   static Kinhall* Current();
-  // The current module's host and request sink; null when there is no module.
-  static IHost* CurrentHost();
-  static ClanRequestSink* CurrentRequestSink();
 
   // The start-up against the host. 1 on success; every failure logs one line and answers 0.
   // Tried again after a failure, it does only the steps not yet done (see StartSteps).
