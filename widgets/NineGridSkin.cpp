@@ -71,9 +71,12 @@ void DrawClippedPiece(IEasel* easel, const IBitmap* bitmap, const RECT& dst, con
 }
 
 bool NineGridSkin::Draw(XWindow* window, IEasel* easel) const {
-  if (window == nullptr || easel == nullptr || !m_set) return false;
+  if (window == nullptr || easel == nullptr) return false;
   IBitmap* bitmap = window->GetBitmap();
   if (bitmap == nullptr) return false;
+  // Without accepted values every piece is empty: the bitmap is the skin's alone and shows
+  // nowhere, not even as the plain background.
+  if (!m_set) return true;
   const int flags = window->PrepareBitmapFlags(bitmap);
   if (flags < 0) return true;  // alpha 0: the skin is there but shows nothing
 

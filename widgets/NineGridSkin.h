@@ -29,8 +29,9 @@ class NineGridSkin {
   long Value(int index) const;  // 0 outside 0..39
   const long* Values() const { return m_values; }
 
-  // Paints the window's bitmap over the window rectangle as described above. Answers false when
-  // it drew nothing because there is no bitmap or no skin (the caller then runs the plain erase).
+  // Paints the window's bitmap over the window rectangle as described above; without accepted
+  // values that is nothing at all. Answers false only when the window has no bitmap (the caller
+  // then runs the plain erase, which draws the back colour).
   bool Draw(XWindow* window, IEasel* easel) const;
 
  private:

@@ -155,10 +155,33 @@ TEST_F(SkinTest, WindowAlphaAndMask) {
   EXPECT_EQ(PixelAt(L + 2, T + 1), PartColor(kTopLeft, 2));
 }
 
-TEST_F(SkinTest, WithoutSkinValuesTheBitmapIsDrawnPlain) {
-  ASSERT_NE(MakeBox({}), nullptr);
-  EXPECT_EQ(PixelAt(L + 5, T + 5), SkinColor(5, 5));
-  EXPECT_EQ(PixelAt(L + 14, T + 1), SkinColor(14, 1));
+TEST_F(SkinTest, WithoutSkinValuesNothingOfTheBitmapIsDrawn) {
+  // Every skinned control: with a bitmap but no accepted "paramlist" (none, or too few values)
+  // its background shows nothing of the bitmap, nor the plain background; without a bitmap the
+  // plain background (the back colour) is drawn.
+  const char* keywords[] = {"radioiconbox", "listctrl", "menu", "staticbox"};
+  const std::string fewValues = " paramlist='" + Join(std::vector<long>(39, 4)) + "'";
+  int id = 20;
+  for (const char* keyword : keywords) {
+    for (const std::string& params : {std::string(), fewValues}) {
+      SCOPED_TRACE(std::string(keyword) + params);
+      const std::string children = std::string(keyword) == "listctrl" ? "<c/>" : "";
+      const std::string xml = "<script><w><" + std::string(keyword) + " id='" + std::to_string(id) +
+                              "' rect='100,100,42,30' bgcolor='0,0,248'" + params + ">" + children +
+                              "</" + keyword + "></w></script>";
+      ASSERT_TRUE(ControlFactory::CreateChildren(m_root, Parse(xml), nullptr));
+      XWindow* control = m_root->FindWindowByID(id++);
+      ASSERT_NE(control, nullptr);
+      control->SetVisible(true);  // a menu is created hidden
+      const WPixel below = PixelAt(0, 479);
+      EXPECT_EQ(PixelAt(L + 1, T + 1), WPixel(0, 0, 248));
+      control->SetBitmap(m_skin);
+      EXPECT_EQ(PixelAt(L + 1, T + 1), below);
+      EXPECT_EQ(PixelAt(L + 5, T + 5), below);
+      EXPECT_EQ(PixelAt(L + 14, T + 1), below);
+      control->SetVisible(false);
+    }
+  }
 }
 
 TEST_F(SkinTest, ListTilesItsHeaderImageAcrossTheTop) {
