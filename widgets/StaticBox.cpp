@@ -92,11 +92,29 @@ bool StaticBox::SetText(const char* text) {
   if (!IsTextMarkup(text, length)) return AddPlainText(text);
   std::string markup;
   if (!ConvertTextMarkup(text, length, &markup)) return false;
-  bool parsed = true;
-  for (const std::string& line : SplitMarkupLines(markup)) {
-    if (!m_lineParser.ParseLine(line.c_str(), static_cast<int>(line.size()))) parsed = false;
+  // All or nothing: a text the parser refuses in any line leaves the view as it was, so that a
+  // caller's plain-text fallback shows it once and not partly twice.
+  const std::vector<std::string> lines = SplitMarkupLines(markup);
+  if (!ParsesWhole(lines)) return false;
+  for (const std::string& line : lines) {
+    m_lineParser.ParseLine(line.c_str(), static_cast<int>(line.size()));
   }
   InvalidRect();
+  return true;
+}
+
+bool StaticBox::ParsesWhole(const std::vector<std::string>& lines) {
+  // The lines are tried on a container of their own, outside the window tree.
+  XItemContainer trial;
+  m_lineParser.SetContainer(&trial);
+  bool parsed = true;
+  for (const std::string& line : lines) {
+    if (!m_lineParser.ParseLine(line.c_str(), static_cast<int>(line.size()))) {
+      parsed = false;
+      break;
+    }
+  }
+  m_lineParser.SetContainer(m_container);
   return parsed;
 }
 

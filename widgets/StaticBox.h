@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/IResObject.h"
 #include "host/trellis/RichText.h"
@@ -30,7 +31,8 @@ class StaticBox : public XWindow {
   virtual bool LoadProperty(IResObject* res);
 
   // Appends a text: markup when it holds a "text" element, else plain lines. False for a null
-  // text or markup that does not convert or parse.
+  // text or markup that does not convert or does not parse in every line; such a text adds
+  // nothing.
   bool SetText(const char* text);
   // One line per "\n" (a "\r" before it stays with its line), in the text colour and font.
   bool AddPlainText(const char* text);
@@ -64,6 +66,8 @@ class StaticBox : public XWindow {
   void LoadFont(IResObject* res, const char* sizeName, const char* nameName, const char* boldName,
                 ITTFont** own, ITTFont** used);
   void ApplyTextStyle();
+  // Whether the line parser takes every line (tried without touching the view).
+  bool ParsesWhole(const std::vector<std::string>& lines);
   void DrawTitle(IEasel* easel);
 
   ITTFont* m_ownTextFont = nullptr;   // released at destruction

@@ -81,6 +81,17 @@ TEST_F(ClanPageTest, ARefreshedRecordReplacesTheTextsAndAnUnknownIconShowsNone) 
   EXPECT_EQ(Control<XWindow>(10111)->GetBitmap(), nullptr);
 }
 
+TEST_F(ClanPageTest, ATextWhoseMarkupDoesNotParseShowsOnceAsPlainText) {
+  // Markup in the declaration; the daily information's second line names an unknown element.
+  const std::string marked = Gbk("<text color=255,0,0>宣言</text>");
+  const std::string broken = Gbk("<text>今晚</text><br><font>集合</font>");
+  OpenClanPage(0, marked, broken);
+  EXPECT_EQ(ViewText(Control<StaticBox>(10105)), Gbk("宣言"));
+  // Not the first line parsed and then the whole text again: the whole text, once, plainly.
+  EXPECT_EQ(ViewText(Control<StaticBox>(10108)), broken);
+  EXPECT_EQ(Control<StaticBox>(10108)->GetContainer()->GetLineCount(), 1);
+}
+
 TEST_F(ClanPageTest, TextsLongerThan511BytesAreCutForDisplay) {
   OpenClanPage(0, std::string(600, 'a'));
   EXPECT_EQ(ViewText(Control<StaticBox>(10105)), std::string(511, 'a'));

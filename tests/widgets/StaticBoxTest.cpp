@@ -127,11 +127,20 @@ TEST_F(StaticBoxTest, ElementWithALineBreakShowsAsTwoLinesAlike) {
 
 TEST_F(StaticBoxTest, RefusedMarkupAddsNothing) {
   StaticBox* box = MakeBox("");
-  const char* refused[] = {"<text>a</text>b", "<text>a</text><text>b", "<text>a</text></text"};
+  ASSERT_TRUE(box->AddPlainText("kept"));
+  const char* refused[] = {
+      "<text>a</text>b", "<text>a</text><text>b", "<text>a</text></text",
+      // Lines that convert but that the line parser refuses, after lines it takes.
+      "<text>a</text><br><font>b</font>", "<text>a</text><br><text>b</text><br></text>",
+      "<text>a\nb</text><br>c<font>d</font>"};
   for (const char* text : refused) {
     EXPECT_FALSE(box->SetText(text)) << text;
-    EXPECT_EQ(box->GetContainer()->GetLineCount(), 0) << text;
+    ASSERT_EQ(box->GetContainer()->GetLineCount(), 1) << text;
+    EXPECT_EQ(Line(box, 0), "kept|31,63,25|regular") << text;
   }
+  // A text taken whole adds every line.
+  EXPECT_TRUE(box->SetText("<text>a\nb</text><br>c<text>d</text>"));
+  EXPECT_EQ(box->GetContainer()->GetLineCount(), 4);
 }
 
 TEST_F(StaticBoxTest, FontsFromProperties) {
