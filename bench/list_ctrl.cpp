@@ -183,7 +183,9 @@ void BM_DrawFrame(benchmark::State& state) {
   list->SetScrollPos(rows / 2);
   list->SetCurSel(rows / 2 + 3);
   const RECT& rc = list->GetWindowRect();
-  bench.Desktop()->FeedMouseMove(POINT{rc.left + 400, rc.top + list->GetHeaderHeight() + 20});
+  RECT hovered{};
+  list->GetRowRect(rows / 2 + 1, &hovered);
+  bench.Desktop()->FeedMouseMove(POINT{rc.left + 400, (hovered.top + hovered.bottom) / 2});
   bench.Desktop()->RenderAll();
   for (auto _ : state) {
     list->InvalidRect();

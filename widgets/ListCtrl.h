@@ -9,12 +9,15 @@
 //   ListSort.h         the row sort (introsort) and its comparison
 //   GbkTextFit.h       cutting a GBK text to a width with dots
 //
-// Geometry (screen pixels, window rectangle L, T, R, B):
-//   header strip       y in [T, T + headerHeight) for hit tests; drawn from T + 3
-//   body rows          row r is drawn at T + 3 + headerHeight + 2 + (r - scrollPos) * itemHeight;
-//                      hit tests map y to scrollPos + (y - T - headerHeight) / itemHeight
-//   columns            laid out from the left edge, each starting 2 pixels after the previous end,
-//                      cut at the body's right limit: R - 3, less the bar width + 3 when it shows
+// Geometry (screen pixels, window rectangle L, T, R, B), one layout for drawing, hit tests and the
+// places published through XItemGeometry (the "geometry" operations below):
+//   content            L + 4, T + 3, R - 3, B - 3; the right edge less the bar width while it shows
+//   body right limit   R - 3, less the bar width + 3 while it shows: columns and rows end there
+//   header             y in [content top, + headerHeight); a press from T down to its bottom sorts
+//   columns            laid out from the content's left, each starting 2 pixels after the previous
+//                      end, cut at the body's right limit
+//   rows               the first row in view starts 2 pixels below the header, each itemHeight
+//                      tall; only the rows drawn are hit, by y across the whole window
 //
 // The current selection index is not moved when rows are inserted, deleted or sorted.
 #pragma once
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "host/IResObject.h"
+#include "host/trellis/XItemGeometry.h"
 #include "host/trellis/XScrollBar.h"
 #include "host/trellis/XWindow.h"
 #include "widgets/NineGridSkin.h"
@@ -75,7 +79,7 @@ struct ListColors {
 // The point of RightClicked: y * 65536 + x (low 16 bits x, high 16 bits y).
 uint32_t PackListPoint(const POINT* pt);
 
-class ListCtrl : public XWindow {
+class ListCtrl : public XWindow, public XItemGeometry {
  public:
   explicit ListCtrl(XWindow* parent);
   ~ListCtrl() override;
@@ -126,20 +130,22 @@ class ListCtrl : public XWindow {
   // Values below 1 mean the font height.
   virtual void SetItemHeight(int height);
   virtual int GetItemHeight() const;
-  // The row under pt, or -1 (above the rows, below the last row).
+  // The drawn row (GetRowRect) whose band holds pt's y, or -1.
   virtual int HitTestItem(POINT* pt) const;
   // A header click: sorts ascending, or flips the direction when col is already the sort
   // column. -1 for col -1 or a bad column, else 0.
   virtual int SortByHeader(int col);
-  // The column whose text or image lies under pt (below the header only), or -1.
+  // The column whose cell target (GetCellTargetRect) holds pt's x, for a pt below the header
+  // inside the body, or -1.
   virtual int HitTestCellColumn(POINT* pt) const;
   // Flips a check cell (type 1, value 0 or 1) of the current row: 0, else -1.
   virtual int ToggleCheck(int col);
   // Marks a sortable header hovered (true); other columns only clear the marks (false).
   virtual bool SetHeaderHover(int col);
   virtual bool IsCheckCell(int row, int col) const;
-  // The column whose header cell contains pt, or -1.
+  // The column whose header cell (GetHeaderCellRect) contains pt, or -1.
   virtual int HitTestHeader(POINT* pt) const;
+  // Whether pt lies in the header strip (GetHeaderStripRect).
   virtual bool IsInHeader(POINT* pt) const;
   // The first visible row.
   virtual int GetScrollPos() const;
@@ -161,8 +167,36 @@ class ListCtrl : public XWindow {
   IBitmap* GetHeaderImage() const { return m_headerImage; }
   XScrollBar* GetScrollBar() const { return m_scrollBar; }
   const NineGridSkin& GetSkin() const { return m_skin; }
-  // The x where columns and the selection box end (see the map above).
+
+  // ---- geometry (not part of the slot order): the places drawing and hit tests share ----
+  // The window inset by 4 on the left and 3 elsewhere, less the bar width while the bar shows.
+  RECT GetContentRect() const;
+  // The x where columns and rows end: R - 3, less the bar width + 3 while the bar shows.
   int GetBodyRightLimit() const;
+  // Where a left press sorts instead of selecting: from the window's left and top edges to the
+  // body's right limit and the header's bottom.
+  RECT GetHeaderStripRect() const;
+  // A column's header cell; false for a bad column or one that starts past the body.
+  bool GetHeaderCellRect(int col, RECT* rect) const;
+  // The top of the first row in view.
+  int GetRowsTop() const;
+  // How many rows are drawn from GetScrollPos(): at most the visible count, as many as fit.
+  int GetShownRowCount() const;
+  // A row in view, from the content's left to the body's right limit; false for other rows.
+  bool GetRowRect(int row, RECT* rect) const;
+  // A cell of a row in view: its column's span in the row.
+  bool GetCellRect(int row, int col, RECT* rect) const;
+  // Where a press reaches a cell (HitTestCellColumn): a text cell whole; a four-state or flag
+  // cell its image (drawn 5 pixels into the cell) with 5 pixels around it, inside the cell.
+  // False for bitmap cells, image columns without an image and cells not drawn.
+  bool GetCellTargetRect(int row, int col, RECT* rect) const;
+
+  // ---- XItemGeometry: rows, header cells and cells, as above ----
+  int GetItemCountOf(XItemKind kind) const override;
+  void GetShownItems(XItemKind kind, int* first, int* count) const override;
+  bool GetItemPlace(XItemKind kind, int index, int column, RECT* rect) const override;
+  const char* GetItemLabel(XItemKind kind, int index, int column) const override;
+  int GetItemKey(XItemKind kind, int index) const override;
 
   // Batches row changes: between BeginUpdate and the matching EndUpdate (calls nest), inserting,
   // changing and deleting rows neither redraws nor touches the scroll bar; the last EndUpdate
@@ -186,9 +220,8 @@ class ListCtrl : public XWindow {
   void OnDraw(IEasel* easel, const RECT* rect) override;
 
  private:
-  // One column's cell span in a row: [left, right) after cutting at the right limit.
+  // One column's cell span in a row: [left, right) after cutting at the body's right limit.
   struct ColumnSpan {
-    int prevEnd;  // where the previous column ended (the left edge for the first)
     int left;
     int right;
   };
@@ -207,11 +240,14 @@ class ListCtrl : public XWindow {
   void OnScrolled(int pos);
   bool IsOverScrollBar(POINT pt) const;
   bool IsVisibleRow(int row) const;
-  // Column spans from left edge x0 up to limit; stops after the column that reaches it.
-  std::vector<ColumnSpan> LayoutColumns(int x0, int limit) const;
+  // The columns' spans from the content's left, up to the column that reaches the body's right
+  // limit.
+  std::vector<ColumnSpan> LayoutColumns() const;
+  // The part of a column's span that a press reaches (see GetCellTargetRect); false for none.
+  bool CellTarget(int col, const ColumnSpan& span, ColumnSpan* target) const;
   void LoadColumn(IResObject* child, int index, bool* keyInvalid, int* firstTextColumn);
-  void DrawHeader(IEasel* easel, const RECT& content);
-  void DrawRows(IEasel* easel, const RECT& content);
+  void DrawHeader(IEasel* easel);
+  void DrawRows(IEasel* easel);
 
   std::vector<ListColumn> m_columns;
   std::vector<ListRow> m_rows;

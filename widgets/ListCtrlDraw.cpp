@@ -57,17 +57,17 @@ void ListCtrl::OnEraseBkgnd(IEasel* easel, const RECT* rect) {
 void ListCtrl::OnDraw(IEasel* easel, const RECT* rect) {
   XWindow::OnDraw(easel, rect);
   if (easel == nullptr) return;
-  const RECT& rc = GetWindowRect();
-  RECT content{rc.left + 4, rc.top + 3, rc.right - 3, rc.bottom - 3};
-  if (m_scrollBar->IsVisible()) content.right -= m_scrollBar->GetWidth();
-  if (!m_columns.empty()) DrawHeader(easel, content);
-  if (!m_rows.empty()) DrawRows(easel, content);
+  if (!m_columns.empty()) DrawHeader(easel);
+  if (!m_rows.empty()) DrawRows(easel);
 }
 
-void ListCtrl::DrawHeader(IEasel* easel, const RECT& content) {
+// Header cells, rows and cells are placed by the geometry operations of ListCtrl.cpp, the same
+// that the hit tests use.
+void ListCtrl::DrawHeader(IEasel* easel) {
   ITTFont* font = GetFont();
-  const int textTop = content.top + (m_headerHeight - FontHeight()) / 2;
-  const std::vector<ColumnSpan> spans = LayoutColumns(content.left, content.right);
+  const int top = GetContentRect().top;
+  const int textTop = top + (m_headerHeight - FontHeight()) / 2;
+  const std::vector<ColumnSpan> spans = LayoutColumns();
   for (size_t i = 0; i < spans.size(); ++i) {
     const ListColumn& column = m_columns[i];
     if (column.caption.empty() || spans[i].right <= spans[i].left) continue;
@@ -77,14 +77,14 @@ void ListCtrl::DrawHeader(IEasel* easel, const RECT& content) {
     } else if (static_cast<int>(i) == m_sortColumn) {
       color = m_colors.sortFore;
     }
-    const RECT cell{spans[i].left, content.top, spans[i].right, content.top + m_headerHeight};
+    const RECT cell{spans[i].left, top, spans[i].right, top + m_headerHeight};
     const int width = font != nullptr ? font->GetTextWidth(column.caption.c_str()) : 0;
     const int x = AlignedX(column.alignType, cell.left, cell.right, width);
     easel->DrawString(font, x, textTop, column.caption.c_str(), color, &cell);
   }
 }
 
-void ListCtrl::DrawRows(IEasel* easel, const RECT& content) {
+void ListCtrl::DrawRows(IEasel* easel) {
   struct ToolTip {
     bool show = false;
     int x = 0;
@@ -94,13 +94,14 @@ void ListCtrl::DrawRows(IEasel* easel, const RECT& content) {
 
   ITTFont* font = GetFont();
   const int fontHeight = FontHeight();
-  const std::vector<ColumnSpan> spans = LayoutColumns(content.left, content.right);
+  const std::vector<ColumnSpan> spans = LayoutColumns();
+  // Only the rows that fit are drawn (the item height is left as it is).
   const int first = std::max(0, GetScrollPos());
-  const int end = std::min(GetItemCount(), first + m_visibleCount);
-  int top = content.top + m_headerHeight + 2;
-  for (int row = first; row < end; ++row, top += m_itemHeight) {
-    // A row that would pass the bottom ends the drawing (the item height stays as it is).
-    if (top + m_itemHeight > content.bottom) break;
+  const int end = first + GetShownRowCount();
+  for (int row = first; row < end; ++row) {
+    RECT band;
+    if (!GetRowRect(row, &band)) break;
+    const int top = band.top;
     const ListRow& cells = m_rows[row];
     const bool special = GetItemSpecial(row);
     WPixel textColor = m_colors.itemFore;
@@ -110,16 +111,15 @@ void ListCtrl::DrawRows(IEasel* easel, const RECT& content) {
       textColor = m_colors.disableItemFore;
     }
     if (row == m_curSel) {
-      // The box ends where the hit tests end the body, short of the gap before the scroll bar.
-      const RECT box{content.left, top, GetBodyRightLimit(), top + m_itemHeight};
-      easel->FillRect(&box, IsGlobalFocus() ? m_colors.itemBox : HalfIntensity(m_colors.itemBox));
+      // The row's place: it ends short of the gap before the scroll bar.
+      easel->FillRect(&band, IsGlobalFocus() ? m_colors.itemBox : HalfIntensity(m_colors.itemBox));
       if (!special) textColor = WPixel(static_cast<uint16_t>(~m_colors.itemBox.color));
     }
 
     for (size_t i = 0; i < spans.size() && i < cells.size(); ++i) {
       const ListColumn& column = m_columns[i];
       const ListCell& cell = cells[i];
-      const RECT cellRect{spans[i].left, top, spans[i].right, top + m_itemHeight};
+      const RECT cellRect{spans[i].left, band.top, spans[i].right, band.bottom};
       if (cellRect.right <= cellRect.left) continue;
       const int imageX = cellRect.left + 5;
       switch (column.itemType) {

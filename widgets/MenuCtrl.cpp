@@ -1,6 +1,7 @@
 #include "widgets/MenuCtrl.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "host/trellis/CTrellisHelper.h"
 #include "widgets/ScriptProps.h"
@@ -105,12 +106,25 @@ void MenuCtrl::Popup(POINT* pt) {
   InvalidRect();
 }
 
+bool MenuCtrl::GetItemRect(int index, RECT* rect) const {
+  if (rect == nullptr || index < 0 || index >= GetItemCount()) return false;
+  const RECT& rc = GetWindowRect();
+  const long long top =
+      static_cast<long long>(rc.top) + 2 + static_cast<long long>(index) * m_itemHeight;
+  if (top >= rc.bottom) return false;
+  const long long bottom =
+      std::min<long long>(top + m_itemHeight, std::numeric_limits<LONG>::max());
+  *rect = RECT{rc.left + 2, static_cast<LONG>(top), rc.right - 2, static_cast<LONG>(bottom)};
+  return true;
+}
+
 int MenuCtrl::HitTestItem(POINT* pt) const {
   if (pt == nullptr || m_itemHeight <= 0) return -1;
-  const int offset = pt->y - GetWindowRect().top;
-  if (offset < 0) return -1;
-  const int index = offset / m_itemHeight;
-  if (index >= GetItemCount() || m_items[index].enabled == 0) return -1;
+  const long long offset = static_cast<long long>(pt->y) - GetWindowRect().top - 2;
+  if (offset < 0 || offset / m_itemHeight >= GetItemCount()) return -1;
+  const int index = static_cast<int>(offset / m_itemHeight);
+  RECT row;
+  if (!GetItemRect(index, &row) || m_items[index].enabled == 0) return -1;
   return index;
 }
 
@@ -215,11 +229,10 @@ void MenuCtrl::OnDraw(IEasel* easel, const RECT* rect) {
   XWindow::OnDraw(easel, rect);
   if (easel == nullptr || m_items.empty()) return;
   ITTFont* font = GetFont();
-  const RECT& rc = GetWindowRect();
-  for (int i = 0; i < GetItemCount(); ++i) {
+  RECT row;
+  for (int i = 0; GetItemRect(i, &row); ++i) {
     const MenuItem& item = m_items[i];
-    const int top = rc.top + 2 + i * m_itemHeight;
-    const RECT row{rc.left + 2, top, rc.right - 2, top + m_itemHeight};
+    const int top = row.top;
     WPixel color = item.enabled != 0 ? GetForeColor() : m_disableColor;
     if (i == m_hoverIndex && item.enabled != 0) {
       easel->FillRect(&row, m_menuBarColor);
@@ -228,4 +241,34 @@ void MenuCtrl::OnDraw(IEasel* easel, const RECT* rect) {
     easel->DrawString(font, row.left + 10, top + (m_itemHeight - m_fontHeight) / 2,
                       item.caption.c_str(), color, &row);
   }
+}
+
+// ---- XItemGeometry ----
+
+int MenuCtrl::GetItemCountOf(XItemKind kind) const {
+  return kind == XItemKind::kMenuItem ? GetItemCount() : 0;
+}
+
+void MenuCtrl::GetShownItems(XItemKind kind, int* first, int* count) const {
+  int shown = 0;
+  RECT row;
+  if (kind == XItemKind::kMenuItem) {
+    while (GetItemRect(shown, &row)) ++shown;
+  }
+  if (first != nullptr) *first = 0;
+  if (count != nullptr) *count = shown;
+}
+
+bool MenuCtrl::GetItemPlace(XItemKind kind, int index, int, RECT* rect) const {
+  return kind == XItemKind::kMenuItem && GetItemRect(index, rect);
+}
+
+const char* MenuCtrl::GetItemLabel(XItemKind kind, int index, int) const {
+  const MenuItem* item = kind == XItemKind::kMenuItem ? GetItem(index) : nullptr;
+  return item != nullptr ? item->caption.c_str() : nullptr;
+}
+
+int MenuCtrl::GetItemKey(XItemKind kind, int index) const {
+  const MenuItem* item = kind == XItemKind::kMenuItem ? GetItem(index) : nullptr;
+  return item != nullptr ? item->id : -1;
 }

@@ -6,15 +6,17 @@
 // outside also go to the window below; moves inside follow the item under the pointer. A key or the
 // loss of the focus hides the menu.
 //
-// Item i occupies [top + 2 + i * itemHeight, + itemHeight) between left + 2 and right - 2; its
-// caption starts at left + 12. Parent and child menus are not owned: they point at each other and
-// a menu that goes away unlinks itself.
+// Item i occupies [top + 2 + i * itemHeight, + itemHeight) between left + 2 and right - 2
+// (GetItemRect: where it is drawn and where a press picks it); its caption starts at left + 12.
+// Parent and child menus are not owned: they point at each other and a menu that goes away unlinks
+// itself.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "host/IResObject.h"
+#include "host/trellis/XItemGeometry.h"
 #include "host/trellis/XWindow.h"
 #include "widgets/NineGridSkin.h"
 
@@ -24,7 +26,7 @@ struct MenuItem {
   std::string caption;
 };
 
-class MenuCtrl : public XWindow {
+class MenuCtrl : public XWindow, public XItemGeometry {
  public:
   explicit MenuCtrl(XWindow* parent);
   ~MenuCtrl() override;
@@ -42,7 +44,7 @@ class MenuCtrl : public XWindow {
   // Shows the menu at (pt.x + 30, pt.y), takes the focus and the capture, highlights item 0 and
   // shows the parent menu too.
   virtual void Popup(POINT* pt);
-  // The enabled item under pt, or -1.
+  // The enabled item whose row (GetItemRect) holds pt's y, or -1.
   virtual int HitTestItem(POINT* pt) const;
   // Highlights the last item with that id (unchanged when none).
   virtual void SetHoverById(int id);
@@ -61,9 +63,19 @@ class MenuCtrl : public XWindow {
   MenuCtrl* GetParentMenu() const { return m_parentMenu; }
   const std::vector<MenuCtrl*>& GetChildMenus() const { return m_childMenus; }
   const MenuItem* GetItem(int index) const;  // null outside
+  // Where item index is drawn and a press picks it; false for a bad index or an item that
+  // starts past the menu's bottom.
+  bool GetItemRect(int index, RECT* rect) const;
   const NineGridSkin& GetSkin() const { return m_skin; }
   // Hides this menu, its parent and its children and gives up the capture.
   void HideAll();
+
+  // ---- XItemGeometry: the items (XItemKind::kMenuItem), as GetItemRect places them ----
+  int GetItemCountOf(XItemKind kind) const override;
+  void GetShownItems(XItemKind kind, int* first, int* count) const override;
+  bool GetItemPlace(XItemKind kind, int index, int column, RECT* rect) const override;
+  const char* GetItemLabel(XItemKind kind, int index, int column) const override;
+  int GetItemKey(XItemKind kind, int index) const override;
 
   // ---- XWindow ----
   void OnMouseDown(int button, unsigned flags, POINT pt) override;

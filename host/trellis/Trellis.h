@@ -10,6 +10,7 @@
 #include "host/trellis/XCheckBox.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XEdit.h"
+#include "host/trellis/XItemGeometry.h"
 #include "host/trellis/XMainWnd.h"
 #include "host/trellis/XScrollBar.h"
 #include "host/trellis/XStatic.h"

@@ -1,25 +1,15 @@
 // The list and the menu are the module's own controls: their rows and items are drawn, not
-// windows. The host reaches them as the player does, by their place on the screen; the places
-// follow from the controls' geometry, read through their virtual operations (the controls live in
-// the loaded module) and their script nodes.
+// windows. The host reaches them as the player does, by their place on the screen. The places
+// come from the toolkit's XItemGeometry, which the controls implement with the same layout they
+// draw and hit-test with; the host never needs the module's classes (they live in the loaded
+// module, which keeps their type information to itself).
 #include "sandbox/scenario/ControlGeometry.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "host/IResObject.h"
 #include "host/trellis/XDesktop.h"
-#include "widgets/ListCtrl.h"
-#include "widgets/MenuCtrl.h"
-
-// The controls' classes live in the loaded module, which keeps their type information to itself:
-// the sanitizer's dynamic type check (vptr) cannot see it from here, so the functions that reach
-// the controls are left out of that one check.
-#if defined(__GNUC__)
-#define KH_REACHES_MODULE_CONTROLS __attribute__((no_sanitize("vptr")))
-#else
-#define KH_REACHES_MODULE_CONTROLS
-#endif
+#include "host/trellis/XItemGeometry.h"
 
 namespace sandbox {
 
@@ -27,6 +17,8 @@ namespace {
 
 constexpr int kMemberListId = 10205;
 constexpr int kMaxWheelNotches = 20000;
+
+POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
 // The control keyword of a script node: its "type", else its name; lower case.
 std::string Keyword(IResObject* node) {
@@ -37,119 +29,113 @@ std::string Keyword(IResObject* node) {
   return keyword;
 }
 
-KH_REACHES_MODULE_CONTROLS ListCtrl* FindMemberList(XDesktop* desktop, std::string* why) {
-  XWindow* window = desktop ? desktop->FindWindowByID(kMemberListId) : nullptr;
-  if (!window) {
+// The member list and its geometry, when it is shown.
+XItemGeometry* FindMemberList(XDesktop* desktop, XWindow** window, std::string* why) {
+  *window = desktop ? desktop->FindWindowByID(kMemberListId) : nullptr;
+  if (!*window) {
     *why = "there is no member list (control 10205)";
     return nullptr;
   }
-  if (Keyword(window->GetResObject()) != "listctrl") {
+  XItemGeometry* list = dynamic_cast<XItemGeometry*>(*window);
+  if (!list || Keyword((*window)->GetResObject()) != "listctrl") {
     *why = "control 10205 is not a list control";
     return nullptr;
   }
-  if (!window->IsShown()) {
+  if (!(*window)->IsShown()) {
     *why = "the member list is hidden";
     return nullptr;
   }
-  return static_cast<ListCtrl*>(window);
+  return list;
+}
+
+int FirstShownRow(const XItemGeometry* list, int* count) {
+  int first = 0;
+  list->GetShownItems(XItemKind::kRow, &first, count);
+  return first;
 }
 
 // Scrolls with the mouse wheel over the list until the row is in view.
-KH_REACHES_MODULE_CONTROLS bool ScrollIntoView(XDesktop* desktop, ListCtrl* list, int row) {
-  const RECT& r = list->GetWindowRect();
-  const POINT over{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+bool ScrollIntoView(XDesktop* desktop, XWindow* window, const XItemGeometry* list, int row) {
+  const POINT over = Centre(window->GetWindowRect());
   for (int i = 0; i < kMaxWheelNotches; ++i) {
-    const int first = list->GetScrollPos();
-    const int visible = list->CalcVisibleCount();
-    if (row >= first && row < first + visible) return true;
+    int count = 0;
+    const int first = FirstShownRow(list, &count);
+    if (row >= first && row < first + count) return true;
     desktop->FeedMouseWheel(row < first ? 1 : -1, over);
-    if (list->GetScrollPos() == first) return false;  // it does not move any further
+    if (FirstShownRow(list, &count) == first) return false;  // it does not move any further
   }
   return false;
 }
 
-KH_REACHES_MODULE_CONTROLS std::optional<POINT> RowPoint(XDesktop* desktop, ListCtrl* list, int row,
-                                                         std::string* why) {
-  const int count = list->GetItemCount();
+std::optional<POINT> RowPoint(XDesktop* desktop, XWindow* window, const XItemGeometry* list,
+                              int row, std::string* why) {
+  const int count = list->GetItemCountOf(XItemKind::kRow);
   if (row < 0 || row >= count) {
     *why = "the member list has " + std::to_string(count) + " rows; there is no row " +
            std::to_string(row);
     return std::nullopt;
   }
-  if (!ScrollIntoView(desktop, list, row)) {
+  if (!ScrollIntoView(desktop, window, list, row)) {
     *why = "row " + std::to_string(row) + " of the member list cannot be scrolled into view";
     return std::nullopt;
   }
-  const RECT& r = list->GetWindowRect();
-  const int itemHeight = list->GetItemHeight();
-  POINT pt{r.left + 12, r.top + list->GetHeaderHeight() +
-                            (row - list->GetScrollPos()) * itemHeight + itemHeight / 2};
-  if (list->HitTestItem(&pt) != row) {
-    *why = "row " + std::to_string(row) + " of the member list is not where the list draws it";
+  RECT place;
+  if (!list->GetItemPlace(XItemKind::kRow, row, -1, &place)) {
+    *why = "row " + std::to_string(row) + " of the member list is not drawn";
     return std::nullopt;
   }
-  return pt;
+  return Centre(place);
 }
 
-// The shown menu whose script node has an item with that id, and the item's index.
-XWindow* FindMenuWithItem(XWindow* window, int itemId, int* index) {
+// The shown menu with an item of that id (topmost first), and the item's index.
+XItemGeometry* FindMenuWithItem(XWindow* window, int itemId, int* index) {
   if (!window || !window->IsVisible()) return nullptr;
-  IResObject* node = window->GetResObject();
-  if (node && Keyword(node) == "menu") {
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-      IResObject* item = node->GetChild(i);
-      if (item && item->GetID() == itemId) {
-        *index = i;
-        return window;
-      }
-    }
-  }
   for (int i = window->GetChildCount() - 1; i >= 0; --i) {  // topmost first
-    if (XWindow* found = FindMenuWithItem(window->GetChild(i), itemId, index)) return found;
+    if (XItemGeometry* found = FindMenuWithItem(window->GetChild(i), itemId, index)) return found;
+  }
+  XItemGeometry* menu = dynamic_cast<XItemGeometry*>(window);
+  if (!menu) return nullptr;
+  for (int i = 0; i < menu->GetItemCountOf(XItemKind::kMenuItem); ++i) {
+    if (menu->GetItemKey(XItemKind::kMenuItem, i) == itemId) {
+      *index = i;
+      return menu;
+    }
   }
   return nullptr;
 }
 
 }  // namespace
 
-KH_REACHES_MODULE_CONTROLS std::optional<POINT> MemberRowPoint(XDesktop* desktop, int row,
-                                                               std::string* why) {
-  ListCtrl* list = FindMemberList(desktop, why);
+std::optional<POINT> MemberRowPoint(XDesktop* desktop, int row, std::string* why) {
+  XWindow* window = nullptr;
+  XItemGeometry* list = FindMemberList(desktop, &window, why);
   if (!list) return std::nullopt;
-  return RowPoint(desktop, list, row, why);
+  return RowPoint(desktop, window, list, row, why);
 }
 
-KH_REACHES_MODULE_CONTROLS std::optional<POINT> MemberRowPointByName(XDesktop* desktop,
-                                                                     const std::string& gbkName,
-                                                                     std::string* why) {
-  ListCtrl* list = FindMemberList(desktop, why);
+std::optional<POINT> MemberRowPointByName(XDesktop* desktop, const std::string& gbkName,
+                                          std::string* why) {
+  XWindow* window = nullptr;
+  XItemGeometry* list = FindMemberList(desktop, &window, why);
   if (!list) return std::nullopt;
-  for (int row = 0; row < list->GetItemCount(); ++row) {
-    const char* name = list->GetItemText(row, -1);  // -1: the key column, the member's name
-    if (name && gbkName == name) return RowPoint(desktop, list, row, why);
+  for (int row = 0; row < list->GetItemCountOf(XItemKind::kRow); ++row) {
+    // Column -1: the key column, the member's name.
+    const char* name = list->GetItemLabel(XItemKind::kRow, row, -1);
+    if (name && gbkName == name) return RowPoint(desktop, window, list, row, why);
   }
   *why = "no row of the member list shows that name";
   return std::nullopt;
 }
 
-KH_REACHES_MODULE_CONTROLS std::optional<POINT> MenuItemPoint(XDesktop* desktop, int itemId,
-                                                              std::string* why) {
+std::optional<POINT> MenuItemPoint(XDesktop* desktop, int itemId, std::string* why) {
   int index = -1;
-  XWindow* window = desktop ? FindMenuWithItem(desktop, itemId, &index) : nullptr;
-  if (!window) {
+  XItemGeometry* menu = desktop ? FindMenuWithItem(desktop, itemId, &index) : nullptr;
+  RECT place;
+  if (!menu || !menu->GetItemPlace(XItemKind::kMenuItem, index, -1, &place)) {
     *why = "no open menu has item " + std::to_string(itemId);
     return std::nullopt;
   }
-  MenuCtrl* menu = static_cast<MenuCtrl*>(window);
-  const int count = menu->GetItemCount();
-  const RECT& r = menu->GetWindowRect();
-  if (count <= 0 || index >= count) {
-    *why = "the menu with item " + std::to_string(itemId) + " holds no such item";
-    return std::nullopt;
-  }
-  // Items fill the menu below a 2-pixel border: height = count * itemHeight + 4.
-  const int itemHeight = (r.bottom - r.top - 4) / count;
-  return POINT{r.left + 12 + 8, r.top + 2 + index * itemHeight + itemHeight / 2};
+  return Centre(place);
 }
 
 }  // namespace sandbox

@@ -1,6 +1,6 @@
 // Where the player clicks to reach a row of the member list or an item of an open menu. The host
-// knows the module's controls only as toolkit windows and their script nodes, so the places come
-// from the window tree and the properties the window script gives the controls.
+// knows the module's controls only as toolkit windows, their script nodes and the toolkit's
+// XItemGeometry, so the places come from the window tree and the geometry the controls publish.
 #pragma once
 
 #include <optional>

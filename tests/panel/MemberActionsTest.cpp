@@ -157,7 +157,7 @@ TEST_F(MemberActionsTest, TheMenuIsKeptInsideThePageNearItsRightAndBottomEdges) 
   ListCtrl& list = MemberList();
   const RECT& page = Page().GetWindowRect();
   const int rowHeight = list.GetItemHeight();
-  const int top = list.GetWindowRect().top + list.GetHeaderHeight();
+  const int top = list.GetRowsTop();
   struct Case {
     POINT click;
     POINT menuAt;

@@ -36,12 +36,9 @@ class MemberListTest : public PanelTest {
     return ids;
   }
   void ClickHeader(int col) {
-    ListCtrl& list = MemberList();
-    const RECT& rc = list.GetWindowRect();
-    int left = rc.left + 2;
-    for (int c = 0; c < col; ++c) left += list.GetColumn(c)->width + 2;
-    Desktop().Click(
-        POINT{left + list.GetColumn(col)->width / 2, rc.top + list.GetHeaderHeight() / 2});
+    RECT cell{};
+    ASSERT_TRUE(MemberList().GetHeaderCellRect(col, &cell)) << "header " << col;
+    Desktop().Click(POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
   }
   XButton& Button(int id) { return *Control<XButton>(id); }
   std::string CountText() { return Control<XWindow>(10202)->GetWindowTextA(); }

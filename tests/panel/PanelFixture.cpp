@@ -80,11 +80,9 @@ void PanelTest::Click(XWindow* window, int button) {
 void PanelTest::ClickControl(int id, int button) { Click(Control<XWindow>(id), button); }
 
 void PanelTest::ClickRow(int row, int button) {
-  ListCtrl& list = MemberList();
-  const RECT& rc = list.GetWindowRect();
-  const int y = rc.top + list.GetHeaderHeight() +
-                (row - list.GetScrollPos()) * list.GetItemHeight() + list.GetItemHeight() / 2;
-  Desktop().Click(POINT{rc.left + 20, y}, button);
+  RECT band{};
+  ASSERT_TRUE(MemberList().GetRowRect(row, &band)) << "row " << row << " is not in view";
+  Desktop().Click(POINT{band.left + 16, (band.top + band.bottom) / 2}, button);
 }
 
 void PanelTest::ClickMenuItem(int menuId, int itemId) {
@@ -92,9 +90,9 @@ void PanelTest::ClickMenuItem(int menuId, int itemId) {
   ASSERT_TRUE(menu.IsVisible()) << "menu " << menuId << " is not up";
   for (int i = 0; i < menu.GetItemCount(); ++i) {
     if (menu.GetItem(i)->id != itemId) continue;
-    const RECT& rc = menu.GetWindowRect();
-    const int y = rc.top + 2 + i * menu.GetItemHeight() + menu.GetItemHeight() / 2;
-    Desktop().Click(POINT{rc.left + 20, y});
+    RECT row{};
+    ASSERT_TRUE(menu.GetItemRect(i, &row));
+    Desktop().Click(POINT{row.left + 18, (row.top + row.bottom) / 2});
     return;
   }
   FAIL() << "menu " << menuId << " has no item " << itemId;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "host/trellis/Trellis.h"
+#include "host/trellis/XItemGeometry.h"
 #include "tests/support/Gbk.h"
 #include "tests/widgets/ListTestSupport.h"
 #include "widgets/GbkTextFit.h"
@@ -70,23 +71,106 @@ TEST_F(ListInputTest, HoveringHeadersAndCursor) {
   EXPECT_EQ(m_desktop->GetCurrentCursor(), kCursorNormal);
 }
 
+TEST_F(ListInputTest, GeometryFollowsTheFrame) {
+  // The list lies at (10, 10) - (310, 210): content from (14, 13), the header one font line + 2
+  // tall, rows 2 pixels below it, columns 2 pixels apart, all ending at the body's right limit.
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"a", "b", "c"});
+  const int header = list->GetHeaderHeight();
+  const int rows = 13 + header + 2;
+  EXPECT_EQ(list->GetRowsTop(), rows);
+  EXPECT_EQ(list->GetShownRowCount(), 3);
+  auto rect = [](const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+  };
+  // As a host reaches it: from the window.
+  const XItemGeometry* geometry = dynamic_cast<const XItemGeometry*>(static_cast<XWindow*>(list));
+  ASSERT_NE(geometry, nullptr);
+  auto place = [&](XItemKind kind, int index, int column) {
+    RECT r{};
+    return geometry->GetItemPlace(kind, index, column, &r) ? rect(r) : std::string("none");
+  };
+  auto text = [](int l, int t, int r, int b) {
+    return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+           std::to_string(b);
+  };
+  struct Case {
+    XItemKind kind;
+    int index;
+    int column;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {XItemKind::kHeaderCell, 0, -1, text(16, 13, 116, 13 + header)},
+      {XItemKind::kHeaderCell, 1, -1, text(118, 13, 178, 13 + header)},
+      {XItemKind::kHeaderCell, 2, -1, text(180, 13, 240, 13 + header)},
+      {XItemKind::kHeaderCell, 3, -1, "none"},
+      {XItemKind::kRow, 0, -1, text(14, rows, 307, rows + 20)},
+      {XItemKind::kRow, 2, -1, text(14, rows + 40, 307, rows + 60)},
+      {XItemKind::kRow, 3, -1, "none"},
+      {XItemKind::kCell, 1, 1, text(118, rows + 20, 178, rows + 40)},  // a text cell: all of it
+      {XItemKind::kCell, 3, 1, "none"},
+      {XItemKind::kMenuItem, 0, -1, "none"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(place(c.kind, c.index, c.column), c.expected)
+        << static_cast<int>(c.kind) << " " << c.index << " " << c.column;
+  }
+  EXPECT_EQ(rect(list->GetHeaderStripRect()), text(10, 10, 307, 13 + header));
+  EXPECT_EQ(geometry->GetItemCountOf(XItemKind::kRow), 3);
+  EXPECT_EQ(geometry->GetItemCountOf(XItemKind::kHeaderCell), 3);
+  EXPECT_EQ(geometry->GetItemCountOf(XItemKind::kMenuItem), 0);
+  EXPECT_STREQ(geometry->GetItemLabel(XItemKind::kRow, 1, -1), "b");
+  EXPECT_STREQ(geometry->GetItemLabel(XItemKind::kHeaderCell, 1, -1), "level");
+  EXPECT_EQ(geometry->GetItemLabel(XItemKind::kRow, 3, -1), nullptr);
+  EXPECT_EQ(geometry->GetItemKey(XItemKind::kRow, 2), 2);  // the key cell's value
+  EXPECT_EQ(geometry->GetItemKey(XItemKind::kRow, 3), -1);
+  int headerFirst = -1;
+  int headerCount = -1;
+  geometry->GetShownItems(XItemKind::kHeaderCell, &headerFirst, &headerCount);
+  EXPECT_EQ(headerFirst, 0);
+  EXPECT_EQ(headerCount, 3);
+  RECT cell{};
+  ASSERT_TRUE(list->GetCellRect(2, 0, &cell));
+  EXPECT_EQ(rect(cell), text(16, rows + 40, 116, rows + 60));
+
+  // With the scroll bar up the body ends 3 pixels before the bar; rows count from the scroll
+  // position and only those that fit are drawn.
+  AddRows(list, {"d", "e", "f", "g", "h", "i", "j", "k", "l"});
+  ASSERT_TRUE(list->GetScrollBar()->IsVisible());
+  const int limit = list->GetScrollBar()->GetWindowRect().left - 3;
+  EXPECT_EQ(list->GetBodyRightLimit(), limit);
+  list->SetScrollPos(2);
+  const int shown = list->GetShownRowCount();
+  EXPECT_EQ(shown, list->GetVisibleCount());
+  int first = -1;
+  int count = -1;
+  geometry->GetShownItems(XItemKind::kRow, &first, &count);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(count, shown);
+  EXPECT_EQ(place(XItemKind::kRow, 1, -1), "none");  // scrolled out above
+  EXPECT_EQ(place(XItemKind::kRow, 2, -1), text(14, rows, limit, rows + 20));
+  EXPECT_EQ(place(XItemKind::kRow, 2 + shown, -1), "none");  // below the rows in view
+}
+
 TEST_F(ListInputTest, RowHitTests) {
   ListCtrl* list = MakeMemberList();
   AddRows(list, {"a", "b", "c"});
   const RECT& rc = list->GetWindowRect();
-  const int header = rc.top + list->GetHeaderHeight();
+  const int top = list->GetRowsTop();
   const int height = list->GetItemHeight();
   struct Case {
     int y;
     int row;
   };
   const Case cases[] = {
-      {header - 1, -1},
-      {header, 0},
-      {header + height - 1, 0},
-      {header + height, 1},
-      {header + 3 * height - 1, 2},
-      {header + 3 * height, -1},  // the row after the last one is no row
+      {top - 1, -1},  // between the header and the first row
+      {top, 0},
+      {top + height - 1, 0},
+      {top + height, 1},
+      {top + 3 * height - 1, 2},
+      {top + 3 * height, -1},  // the row after the last one is no row
       {rc.bottom - 1, -1},
   };
   for (const Case& c : cases) {
@@ -94,6 +178,83 @@ TEST_F(ListInputTest, RowHitTests) {
     EXPECT_EQ(list->HitTestItem(&pt), c.row) << "y " << c.y;
   }
   EXPECT_EQ(list->HitTestItem(nullptr), -1);
+}
+
+TEST_F(ListInputTest, AClickSelectsTheRowDrawnUnderIt) {
+  ListCtrl* list = MakeMemberList();
+  for (int i = 0; i < 20; ++i) list->InsertItem(-1, "r", i, false);
+  const int x = list->GetWindowRect().left + 40;
+  for (int scroll : {0, 3}) {
+    list->SetScrollPos(scroll);
+    const int shown = list->GetShownRowCount();
+    ASSERT_GT(shown, 1);
+    for (int row = scroll; row < scroll + shown; ++row) {
+      RECT band{};
+      ASSERT_TRUE(list->GetRowRect(row, &band));
+      for (int y : {static_cast<int>(band.bottom) - 1, static_cast<int>(band.top)}) {
+        list->SetCurSel(-1);
+        Click(POINT{x, y});
+        EXPECT_EQ(list->GetCurSel(), row) << "scroll " << scroll << ", y " << y;
+      }
+    }
+    // Below the last row drawn the body is empty: a click there selects no hidden row.
+    RECT last{};
+    ASSERT_TRUE(list->GetRowRect(scroll + shown - 1, &last));
+    ASSERT_LT(last.bottom, list->GetContentRect().bottom);
+    Click(POINT{x, static_cast<int>(last.bottom)});
+    EXPECT_EQ(list->GetCurSel(), -1) << "scroll " << scroll;
+  }
+}
+
+TEST_F(ListInputTest, AHeaderClickSortsTheColumnDrawnUnderIt) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"b", "a"});
+  list->SetItemText(0, 1, "1", 0);
+  list->SetItemText(1, 1, "2", 0);
+  RECT name{};
+  RECT level{};
+  ASSERT_TRUE(list->GetHeaderCellRect(0, &name));
+  ASSERT_TRUE(list->GetHeaderCellRect(1, &level));
+  struct Case {
+    POINT pt;
+    int sortColumn;
+  };
+  const Case cases[] = {
+      {{name.right - 1, name.bottom - 1}, 0},  // the cell's last pixel column and row
+      {{level.left, level.top}, 1},
+      {{name.left, name.bottom - 1}, 0},
+  };
+  for (const Case& c : cases) {
+    Click(c.pt);
+    int col = -2;
+    list->GetSortState(&col, nullptr);
+    EXPECT_EQ(col, c.sortColumn) << c.pt.x << "," << c.pt.y;
+    EXPECT_EQ(list->GetCurSel(), -1) << "a header click selects no row";
+  }
+}
+
+TEST_F(ListInputTest, ACellIsHoveredOnlyWithinItsOwnSpan) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"a"});
+  RECT name{};
+  RECT level{};
+  ASSERT_TRUE(list->GetCellRect(0, 0, &name));
+  ASSERT_TRUE(list->GetCellRect(0, 1, &level));
+  const int y = (name.top + name.bottom) / 2;
+  struct Case {
+    int x;
+    int column;
+  };
+  const Case cases[] = {
+      {name.left, 0},       {name.right - 1, 0}, {name.right, -1},  // the gap between columns
+      {level.left, 1},      {level.left + 9, 1},                    // not the name's any more
+      {level.right - 1, 1},
+  };
+  for (const Case& c : cases) {
+    MoveTo(POINT{c.x, y});
+    EXPECT_EQ(list->GetHoverColumn(), c.column) << "x " << c.x;
+    EXPECT_EQ(list->GetHoverRow(), 0) << "x " << c.x;
+  }
 }
 
 TEST_F(ListInputTest, ClicksSelectAndRightClicksReportThePoint) {
@@ -216,6 +377,40 @@ TEST_F(ListInputTest, CheckCellsToggleOnRelease) {
   EXPECT_EQ(PixelAt(frameX, RowTop(list, 1) + 4), kFrameColors[2]);
 }
 
+TEST_F(ListInputTest, ACheckCellTakesReleasesOverItsImageAndTheMarginAroundIt) {
+  const std::string image = WriteCheckImage();  // frames 10 pixels wide
+  ListCtrl* list = MakeList("itemheight='20'",
+                            "<c caption='name' colwith='100'/>"
+                            "<c caption='ok' colwith='40' itemtype='1' itemImag='" +
+                                image + "'/><c caption='note' colwith='60'/>");
+  AddRows(list, {"a"});
+  list->SetItemImage(0, 1, 0);
+  RECT cell{};
+  RECT target{};
+  ASSERT_TRUE(list->GetCellRect(0, 1, &cell));
+  ASSERT_TRUE(list->GetCellTargetRect(0, 1, &target));
+  // The frame is drawn 5 pixels into the cell; 5 pixels around it take the click too.
+  EXPECT_EQ(target.left, cell.left);
+  EXPECT_EQ(target.right, cell.left + 5 + 10 + 5);
+  EXPECT_EQ(target.top, cell.top);
+  EXPECT_EQ(target.bottom, cell.bottom);
+  const int y = (cell.top + cell.bottom) / 2;
+  struct Case {
+    int x;
+    int value;  // after the click
+  };
+  const Case cases[] = {
+      {static_cast<int>(target.left), 1},
+      {static_cast<int>(target.right) - 1, 0},
+      {static_cast<int>(target.right), 0},    // past the margin: the cell ignores it
+      {static_cast<int>(cell.right) + 2, 0},  // the next column's first pixel
+  };
+  for (const Case& c : cases) {
+    Click(POINT{c.x, y});
+    EXPECT_EQ(list->GetItemDataStrict(0, 1), c.value) << "x " << c.x;
+  }
+}
+
 TEST_F(ListInputTest, SelectionBoxFollowsFocusAndView) {
   ListCtrl* list = MakeList("itemheight='20' itemboxcolor='0,200,248'", "<c colwith='100'/>");
   for (int i = 0; i < 20; ++i) list->InsertItem(-1, "", i, false);
@@ -252,6 +447,29 @@ TEST_F(ListInputTest, TheSelectionBoxEndsAtTheBodysRightLimitBeforeTheScrollBar)
   // The gap between the body and the scroll bar stays clear.
   for (int x = limit; x < list->GetScrollBar()->GetWindowRect().left; ++x) {
     EXPECT_NE(PixelAt(x, y), box) << "x " << x;
+  }
+}
+
+TEST_F(ListInputTest, CellsEndAtTheBodysRightLimitBeforeTheScrollBar) {
+  const std::string wide(40, 'W');
+  ListCtrl* list = MakeList("itemheight='20'", "<c caption='" + wide + "' colwith='400'/>");
+  for (int i = 0; i < 20; ++i) list->InsertItem(-1, "", i, false);
+  ASSERT_TRUE(list->GetScrollBar()->IsVisible());
+  list->SetItemText(0, 0, wide.c_str(), 0);
+  list->SetCurSel(0);
+  const int limit = list->GetBodyRightLimit();
+  RECT header{};
+  ASSERT_TRUE(list->GetHeaderCellRect(0, &header));
+  EXPECT_EQ(header.right, limit);
+  RECT band{};
+  ASSERT_TRUE(list->GetRowRect(0, &band));
+  // Between the body and the bar nothing is drawn: the header caption and the row's text stop
+  // at the limit, where the selection box stops.
+  const WPixel clear = PixelAt(limit, list->GetWindowRect().bottom - 2);
+  for (int y = header.top; y < band.bottom; ++y) {
+    for (int x = limit; x < list->GetScrollBar()->GetWindowRect().left; ++x) {
+      EXPECT_EQ(PixelAt(x, y), clear) << x << "," << y;
+    }
   }
 }
 

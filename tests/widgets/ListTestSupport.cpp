@@ -56,18 +56,15 @@ std::vector<std::string> ListTest::Keys(const ListCtrl* list) {
 }
 
 POINT ListTest::RowPoint(const ListCtrl* list, int slot, int x) const {
-  const RECT& rc = list->GetWindowRect();
-  return POINT{x, rc.top + list->GetHeaderHeight() + slot * list->GetItemHeight() +
-                      list->GetItemHeight() / 2};
+  return POINT{x, RowTop(list, slot) + list->GetItemHeight() / 2};
 }
 
 POINT ListTest::HeaderPoint(const ListCtrl* list, int col) const {
-  const RECT& rc = list->GetWindowRect();
-  int left = rc.left;
-  for (int i = 0; i < col; ++i) left += 2 + list->GetColumn(i)->width;
-  return POINT{left + 2 + 5, rc.top + list->GetHeaderHeight() / 2};
+  RECT cell{};
+  EXPECT_TRUE(list->GetHeaderCellRect(col, &cell)) << "column " << col;
+  return POINT{cell.left + 5, (cell.top + cell.bottom) / 2};
 }
 
 int ListTest::RowTop(const ListCtrl* list, int slot) const {
-  return list->GetWindowRect().top + 3 + list->GetHeaderHeight() + 2 + slot * list->GetItemHeight();
+  return list->GetRowsTop() + slot * list->GetItemHeight();
 }

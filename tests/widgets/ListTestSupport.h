@@ -29,7 +29,9 @@ class ListTest : public WidgetTest {
   void AddRows(ListCtrl* list, const std::vector<std::string>& keys);
   // The key texts in row order.
   std::vector<std::string> Keys(const ListCtrl* list);
-  // A point in the middle of visible row slot `slot` (0 = first visible), at x.
+  // Places from the list's own geometry (ListInputTest.GeometryFollowsTheFrame pins it).
+  // A point in the middle of visible row slot `slot` (0 = first visible; slots past the rows in
+  // view continue at the row height), at x.
   POINT RowPoint(const ListCtrl* list, int slot, int x) const;
   // A point in the header cell of a column.
   POINT HeaderPoint(const ListCtrl* list, int col) const;

@@ -2,6 +2,7 @@
 // and outside, hover, keys and focus, chained menus and the hovered item's bar.
 #include <memory>
 
+#include "host/trellis/XItemGeometry.h"
 #include "tests/widgets/ListTestSupport.h"
 #include "widgets/MenuCtrl.h"
 
@@ -53,10 +54,11 @@ class MenuTest : public ListTest {
     if (button != nullptr) button->Clicked.connect(new ClickConnection(&m_log));
     return button;
   }
-  // The middle of item i of a menu popped up at `at`.
+  // The middle of item i where the menu draws it (MenuTest.HitTestItem pins the place).
   POINT ItemPoint(const MenuCtrl* menu, int i) const {
-    const RECT& rc = menu->GetWindowRect();
-    return POINT{rc.left + 20, rc.top + i * menu->GetItemHeight() + menu->GetItemHeight() / 2};
+    RECT row{};
+    EXPECT_TRUE(menu->GetItemRect(i, &row)) << "item " << i;
+    return POINT{row.left + 18, (row.top + row.bottom) / 2};
   }
 
   Recorder m_log;
@@ -120,21 +122,54 @@ TEST_F(MenuTest, PopupPlacesShowsAndCaptures) {
 TEST_F(MenuTest, HitTestItem) {
   MenuCtrl* menu = MakeMenu();
   POINT at{0, 100};
-  menu->Popup(&at);
+  menu->Popup(&at);  // (30, 100) - (130, 184): items from y 102, 20 pixels each
   menu->SetItemEnabled(4, 0);
   struct Case {
     int y;
     int index;
   };
-  const Case cases[] = {{99, -1},  {100, 0}, {119, 0},
-                        {120, 1},  {159, 2}, {160, -1},  // item 3 is disabled
-                        {180, -1},                       // index 4 = the item count: no item
+  const Case cases[] = {{99, -1},  {101, -1},  // the 2-pixel frame above the first item
+                        {102, 0},  {121, 0},  {122, 1}, {161, 2}, {162, -1},  // item 3 is disabled
+                        {182, -1},  // index 4 = the item count: no item
                         {183, -1}};
   for (const Case& c : cases) {
     POINT pt{40, c.y};
     EXPECT_EQ(menu->HitTestItem(&pt), c.index) << "y " << c.y;
   }
   EXPECT_EQ(menu->HitTestItem(nullptr), -1);
+  RECT row{};
+  ASSERT_TRUE(menu->GetItemRect(3, &row));
+  EXPECT_EQ(row.left, 32);
+  EXPECT_EQ(row.top, 162);
+  EXPECT_EQ(row.right, 128);
+  EXPECT_EQ(row.bottom, 182);
+  EXPECT_FALSE(menu->GetItemRect(4, &row));
+  EXPECT_FALSE(menu->GetItemRect(-1, &row));
+}
+
+TEST_F(MenuTest, APressOnAnItemsDrawnTopOrBottomRowPicksIt) {
+  MenuCtrl* menu = MakeMenu();
+  const XItemGeometry* geometry = menu;
+  ASSERT_EQ(geometry->GetItemCountOf(XItemKind::kMenuItem), 4);
+  POINT at{100, 100};
+  menu->Popup(&at);
+  for (int i = 0; i < 4; ++i) {
+    RECT row{};
+    ASSERT_TRUE(geometry->GetItemPlace(XItemKind::kMenuItem, i, -1, &row));
+    for (int y : {static_cast<int>(row.top), static_cast<int>(row.bottom) - 1}) {
+      m_log.items.clear();
+      menu->Popup(&at);
+      MoveTo(POINT{row.left + 18, y});
+      EXPECT_EQ(menu->GetHoverIndex(), i) << "item " << i << ", y " << y;
+      Click(POINT{row.left + 18, y});
+      EXPECT_EQ(m_log.items, std::vector<int>{geometry->GetItemKey(XItemKind::kMenuItem, i)})
+          << "item " << i << ", y " << y;
+    }
+  }
+  EXPECT_EQ(geometry->GetItemKey(XItemKind::kMenuItem, 2), 2);
+  EXPECT_STREQ(geometry->GetItemLabel(XItemKind::kMenuItem, 2, -1), "C");
+  EXPECT_EQ(geometry->GetItemKey(XItemKind::kMenuItem, 4), -1);
+  EXPECT_EQ(geometry->GetItemCountOf(XItemKind::kRow), 0);
 }
 
 TEST_F(MenuTest, PressOnAnItemChoosesIt) {

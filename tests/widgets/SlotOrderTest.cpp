@@ -52,6 +52,9 @@ TEST(SlotOrder, ListCtrl) {
       SlotOf(&L::SetScrollPos),
   };
   ExpectConsecutive(slots, SlotOf(&XWindow::OnDraw));
+  // The geometry base (XItemGeometry) takes no slot before them: the first follows the window's
+  // last one.
+  EXPECT_EQ(slots[0], SlotOf(&XWindow::OnDraw) + 1);
 }
 
 TEST(SlotOrder, MenuStaticBoxRadioIconBox) {
@@ -66,6 +69,7 @@ TEST(SlotOrder, MenuStaticBoxRadioIconBox) {
   ExpectConsecutive({SlotOf(&RadioIconBox::InitParamList), SlotOf(&RadioIconBox::LoadProperty)},
                     SlotOf(&XWindow::OnDraw));
   // The first own slot of each control is the same: right after the window's last one.
+  EXPECT_EQ(SlotOf(&M::InitParamList), SlotOf(&XWindow::OnDraw) + 1);
   EXPECT_EQ(SlotOf(&M::InitParamList), SlotOf(&ListCtrl::LoadProperty));
   EXPECT_EQ(SlotOf(&StaticBox::InitParamList), SlotOf(&ListCtrl::LoadProperty));
 }

@@ -1,0 +1,5 @@
+// The out-of-line destructor anchors XItemGeometry's type information and table in this library,
+// so every library and program that casts to it shares one identity.
+#include "host/trellis/XItemGeometry.h"
+
+XItemGeometry::~XItemGeometry() = default;
