@@ -70,7 +70,7 @@ int ListCtrl::FontHeight() const { return widgetmetrics::FontHeightOf(this); }
 bool ListCtrl::LoadProperty(IResObject* res) {
   if (res == nullptr) return false;
   m_headerHeight = FontHeight() + 2;
-  const int itemHeight = ReadIntProperty(res, "itemheight", 0);
+  const int itemHeight = ReadSizeProperty(res, "itemheight", 0);
   m_itemHeight = itemHeight > 0 ? itemHeight : FontHeight();
 
   ReadColorProperty(res, "sortforecolor", &m_colors.sortFore);
@@ -121,7 +121,7 @@ bool ListCtrl::LoadProperty(IResObject* res) {
 void ListCtrl::LoadColumn(IResObject* child, int index, bool* keyInvalid, int* firstTextColumn) {
   ListColumn column;
   column.caption = ReadStringProperty(child, "caption");
-  column.width = std::max(0, ReadIntProperty(child, "colwith", 50));
+  column.width = ReadSizeProperty(child, "colwith", 50);
   column.sortable = ReadIntProperty(child, "sortable", 0);
   column.itemType = ReadIntProperty(child, "itemtype", kListItemText);
   column.alignType = ReadIntProperty(child, "aligntype", kListAlignLeft);
@@ -397,7 +397,7 @@ bool ListCtrl::SetHeaderHover(int col) {
 // ---- item height and scrolling ----
 
 void ListCtrl::SetItemHeight(int height) {
-  m_itemHeight = height > 0 ? height : FontHeight();
+  m_itemHeight = height > 0 ? ClampScriptSize(height) : FontHeight();
   m_visibleCount = CalcVisibleCount();
   m_scrollBar->SetVisibleCount(m_visibleCount);
   InvalidRect();

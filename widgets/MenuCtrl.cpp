@@ -39,18 +39,17 @@ bool MenuCtrl::InitParamList(long* values, int count) { return m_skin.Init(this,
 
 bool MenuCtrl::LoadProperty(IResObject* res) {
   if (res == nullptr) return false;
-  m_menuWidth = ReadIntProperty(res, "menuwidth", 50);
-  const int itemHeight = ReadIntProperty(res, "itemheight", 0);
+  m_menuWidth = ReadSizeProperty(res, "menuwidth", 50);
+  const int itemHeight = ReadSizeProperty(res, "itemheight", 0);
   m_itemHeight = itemHeight > 0 ? itemHeight : m_fontHeight;
   ReadColorProperty(res, "disablecolor", &m_disableColor);
   ReadColorProperty(res, "MenuBarColor", &m_menuBarColor);
 
   m_items.clear();
-  m_menuHeight = 0;
   const int count = res->GetChildCount();
+  // Every child index adds a row of height, also one whose node is missing.
+  m_menuHeight = ClampScriptSize(static_cast<long long>(std::max(count, 0)) * m_itemHeight + 4);
   for (int i = 0; i < count; ++i) {
-    // Every child index adds a row of height, also one whose node is missing.
-    m_menuHeight += m_itemHeight;
     IResObject* child = res->GetChild(i);
     if (child == nullptr) continue;
     MenuItem item;
@@ -58,7 +57,6 @@ bool MenuCtrl::LoadProperty(IResObject* res) {
     item.caption = ReadStringProperty(child, "caption");
     m_items.push_back(std::move(item));
   }
-  m_menuHeight += 4;
   SetVisible(false);
   return true;
 }
@@ -97,7 +95,13 @@ void MenuCtrl::Popup(POINT* pt) {
   if (pt == nullptr) return;
   m_hoverIndex = 0;
   SetFocus();
-  const RECT rc{pt->x + 30, pt->y, pt->x + 30 + m_menuWidth, pt->y + m_menuHeight};
+  // The point may lie anywhere: the edges stay within the script coordinate range.
+  const auto edge = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, -kMaxScriptCoordinate, kMaxScriptCoordinate));
+  };
+  const long long left = static_cast<long long>(pt->x) + 30;
+  const long long top = pt->y;
+  const RECT rc{edge(left), edge(top), edge(left + m_menuWidth), edge(top + m_menuHeight)};
   SetWindowPos(&rc);
   BringToTopLevel();
   SetVisible(true);

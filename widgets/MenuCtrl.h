@@ -8,8 +8,8 @@
 //
 // Item i occupies [top + 2 + i * itemHeight, + itemHeight) between left + 2 and right - 2
 // (GetItemRect: where it is drawn and where a press picks it); its caption starts at left + 12.
-// Parent and child menus are not owned: they point at each other and a menu that goes away unlinks
-// itself.
+// Script sizes are cut to the toolkit's script coordinate range. Parent and child menus are not
+// owned: they point at each other and a menu that goes away unlinks itself.
 #pragma once
 
 #include <string>
@@ -96,10 +96,10 @@ class MenuCtrl : public XWindow, public XItemGeometry {
 
   NineGridSkin m_skin;
   std::vector<MenuItem> m_items;
-  int m_itemHeight = 0;  // pixels
+  int m_itemHeight = 0;  // pixels, 1 .. kMaxScriptCoordinate
   int m_fontHeight = 0;  // font height at creation
-  int m_menuHeight = 4;  // children * itemHeight + 4
-  int m_menuWidth = 50;
+  int m_menuHeight = 4;  // children * itemHeight + 4, at most kMaxScriptCoordinate
+  int m_menuWidth = 50;  // 0 .. kMaxScriptCoordinate
   int m_hoverIndex = -1;
   WPixel m_disableColor{200, 200, 200};
   WPixel m_menuBarColor{145, 145, 200};

@@ -1,5 +1,7 @@
 #include "widgets/ScriptProps.h"
 
+#include <algorithm>
+
 bool ReadColorTriple(IResObject* node, const char* name, int rgb[3]) {
   if (node == nullptr) return false;
   long values[3] = {0, 0, 0};
@@ -20,6 +22,14 @@ int ReadIntProperty(IResObject* node, const char* name, int def) {
   int value = def;
   if (node->GetProperty(name, &value, def) == 0) return def;
   return value;
+}
+
+int ClampScriptSize(long long size) {
+  return static_cast<int>(std::clamp<long long>(size, 0, kMaxScriptCoordinate));
+}
+
+int ReadSizeProperty(IResObject* node, const char* name, int def) {
+  return ClampScriptSize(ReadIntProperty(node, name, def));
 }
 
 const char* ReadStringProperty(IResObject* node, const char* name) {

@@ -59,5 +59,9 @@ enum : unsigned {
   kMouseFlagMiddle = 0x10,
 };
 
+// Script geometry (rectangle edges, sizes) is kept within this many pixels either way, so that the
+// arithmetic done on it later (moves, insets, sums of sizes) cannot overflow.
+constexpr int kMaxScriptCoordinate = 1 << 24;
+
 // Cursor shapes a window asks for with SetCursor.
 enum : int { kCursorNormal = 0, kCursorHand = 1 };

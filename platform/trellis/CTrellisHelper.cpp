@@ -15,7 +15,7 @@ CTrellisHelper g_trellisHelper;
 namespace {
 
 // Window edges from scripts are kept within this many pixels of the desktop origin.
-constexpr int64_t kMaxCoordinate = int64_t{1} << 24;
+constexpr int64_t kMaxCoordinate = kMaxScriptCoordinate;
 
 XDesktop* g_desktop = nullptr;
 

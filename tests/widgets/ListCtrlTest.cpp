@@ -433,3 +433,24 @@ TEST_F(ListCtrlTest, ItemHeightAndVisibleCount) {
   list->SetWindowPos(&tiny);
   EXPECT_EQ(list->CalcVisibleCount(), 0);
 }
+
+TEST_F(ListCtrlTest, ScriptSizesAreCutToTheScriptCoordinateRange) {
+  ListCtrl* list = MakeList("itemheight='2000000000'",
+                            "<c caption='a' colwith='2147483647' sortable='1'/><c caption='b'/>");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemHeight(), kMaxScriptCoordinate);
+  EXPECT_EQ(list->GetColumn(0)->width, kMaxScriptCoordinate);
+  EXPECT_EQ(list->GetVisibleCount(), 0);
+  list->SetItemHeight(2147483647);
+  EXPECT_EQ(list->GetItemHeight(), kMaxScriptCoordinate);
+  // The first column runs to the body's right limit and takes header clicks there.
+  RECT header{};
+  ASSERT_TRUE(list->GetHeaderCellRect(0, &header));
+  EXPECT_EQ(header.right, list->GetBodyRightLimit());
+  EXPECT_FALSE(list->GetHeaderCellRect(1, &header));  // no room left for the second
+  AddRows(list, {"b", "a"});
+  Click(POINT{list->GetBodyRightLimit() - 1, (header.top + header.bottom) / 2});
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(list->GetShownRowCount(), 0);  // no row fits
+  PixelAt(100, 100);  // drawn within the numbers too (the sanitizer build checks)
+}

@@ -172,6 +172,62 @@ TEST_F(MenuTest, APressOnAnItemsDrawnTopOrBottomRowPicksIt) {
   EXPECT_EQ(geometry->GetItemCountOf(XItemKind::kRow), 0);
 }
 
+TEST_F(MenuTest, ScriptSizesAreCutToTheScriptCoordinateRange) {
+  // Sizes a script may give, and where the menu lands when popped up at a point: nothing
+  // overflows on the way (the height sums the item heights of every child).
+  constexpr int kMax = kMaxScriptCoordinate;
+  struct Case {
+    const char* attributes;
+    POINT at;
+    int itemHeight;
+    int menuWidth;
+    int menuHeight;
+    RECT rect;
+  };
+  const Case cases[] = {
+      {"itemheight='2000000000'", {10, 10}, kMax, 50, kMax, {40, 10, 90, kMax}},
+      {"itemheight='5000000'", {10, 10}, 5000000, 50, kMax, {40, 10, 90, kMax}},
+      {"itemheight='1000' menuwidth='2147483647'",
+       {10, 10},
+       1000,
+       kMax,
+       4004,
+       {40, 10, kMax, 4014}},
+      {"menuwidth='-5'", {10, 10}, 0, 0, 0, {40, 10, 40, 0}},  // heights checked below
+      {"itemheight='20'", {2147483640, -2147483647}, 20, 50, 84, {kMax, -kMax, kMax, -kMax}},
+  };
+  int id = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    IResObject* node = Parse("<script><w><menu id='" + std::to_string(id) + "' " + c.attributes +
+                             "><i id='1' caption='A'/><i id='2' caption='B'/><i id='3' "
+                             "caption='C'/><i id='4' caption='D'/></menu></w></script>");
+    ASSERT_TRUE(ControlFactory::CreateChildren(m_root, node, nullptr));
+    auto* menu = dynamic_cast<MenuCtrl*>(m_root->FindWindowByID(id++));
+    ASSERT_NE(menu, nullptr);
+    const int itemHeight = c.itemHeight != 0 ? c.itemHeight : menu->GetFont()->GetHeight();
+    const int menuHeight = c.menuHeight != 0 ? c.menuHeight : 4 * itemHeight + 4;
+    EXPECT_EQ(menu->GetItemHeight(), itemHeight);
+    EXPECT_EQ(menu->GetMenuWidth(), c.menuWidth);
+    EXPECT_EQ(menu->GetMenuHeight(), menuHeight);
+    POINT at = c.at;
+    menu->Popup(&at);
+    const RECT& rc = menu->GetWindowRect();
+    const RECT expected{c.rect.left, c.rect.top, c.rect.right,
+                        c.rect.bottom != 0 ? c.rect.bottom : c.rect.top + menuHeight};
+    EXPECT_EQ(rc.left, expected.left);
+    EXPECT_EQ(rc.top, expected.top);
+    EXPECT_EQ(rc.right, expected.right);
+    EXPECT_EQ(rc.bottom, expected.bottom);
+    // Drawing and hit-testing such a menu stay within the numbers too (the sanitizer build
+    // would stop at an overflow).
+    PixelAt(100, 100);
+    POINT inside{rc.left + 5, rc.top + 2};
+    EXPECT_EQ(menu->HitTestItem(&inside), rc.bottom > rc.top + 2 ? 0 : -1);
+    menu->HideAll();
+  }
+}
+
 TEST_F(MenuTest, PressOnAnItemChoosesIt) {
   MenuCtrl* menu = MakeMenu();
   POINT at{100, 100};
