@@ -132,7 +132,15 @@ using Pending = Controller_;
 
 std::vector<uint8_t> Alliance(uint8_t n) { return std::vector<uint8_t>(n, n); }
 
+// The alliance dialog listens from its start; a failed message of each id withdraws it, as the
+// server's refusal would, until the window manager's next Reset.
+void WithdrawAllianceListeners(CoreTest& t) {
+  t.Deliver(2097, 1);
+  t.Deliver(2108, 1);
+}
+
 TEST_F(Pending, ADeferredMessageNoWindowTookWaitsForDeliverPending) {
+  WithdrawAllianceListeners(*this);
   Deliver(2097, 0, Alliance(3));
   Deliver(2108, 0, Alliance(4));
   Deliver(2097, 0, Alliance(128));  // too long to wait
@@ -154,6 +162,7 @@ TEST_F(Pending, ADeferredMessageNoWindowTookWaitsForDeliverPending) {
 }
 
 TEST_F(Pending, AMessageDeliveredWhileNobodyListensIsGone) {
+  WithdrawAllianceListeners(*this);
   Deliver(2097, 0, Alliance(3));
   host.Tick();
   Controller().DeliverPending();

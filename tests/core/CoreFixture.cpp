@@ -73,6 +73,18 @@ std::string WindowScript(int skipNode, int skipControl) {
       for (int i = 0; i < 4; ++i) {
         if (20001 + i != skipControl) xml += controls[i];
       }
+    } else if (node == 100000 || node == 110000) {
+      // The battle notice (text 100003, accept 100001, close 100002) and the alliance dialog
+      // (text 110001, yes 110002, no 110003).
+      const int text = node == 100000 ? 100003 : 110001;
+      const int first = node == 100000 ? 100001 : 110002;
+      for (int id : {text, first, first + 1}) {
+        if (id == skipControl) continue;
+        xml += id == text
+                   ? "    <staticbox id=\"" + std::to_string(id) + "\" rect=\"0,0,100,40\"/>\n"
+                   : "    <B" + std::to_string(id) + " id=\"" + std::to_string(id) +
+                         "\" type=\"button\" rect=\"0,50,40,10\"/>\n";
+      }
     }
     xml += "  </Wnd>\n";
   }

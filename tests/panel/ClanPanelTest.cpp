@@ -123,6 +123,9 @@ using PanelTabs = PanelTest;
 
 TEST_F(PanelTabs, EachTabShowsItsPageAndOnlyTheClanAndMemberTabsAreReopened) {
   LoadClan(kClan, kPlayer);
+  // The battle and union pages show once their lists are there: held, they come at once.
+  Deliver(1059, 0, Bytes().Zeros(9));  // no battle
+  Deliver(1071, 0, Bytes().U16(0));    // no union
   Toggle();
   struct Case {
     int tab;
