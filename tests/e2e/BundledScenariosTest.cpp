@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(DataScenarios, BundledScenario,
                          ::testing::Values("tour.scn", "expel.scn", "expel-not-allowed.scn",
                                            "expel-beyond-chart.scn", "big-clan.scn",
                                            "lifecycle.scn", "quit.scn", "edit-refused.scn",
-                                           "characters.scn"),
+                                           "characters.scn", "battle-notice.scn", "alliance.scn",
+                                           "union-member.scn"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* c = info.param; *c && *c != '.'; ++c) {
