@@ -305,6 +305,21 @@ TEST_F(AllianceTest, AFullUnionNameIsAnsweredWithItsFirstThirtyOneBytesAndAZero)
   EXPECT_EQ(sent[38], 'X');
 }
 
+TEST_F(AllianceTest, TheLongestTextIsShownWhole) {
+  // Three names filling their 32-byte fields and the longest city name: 310 bytes of markup.
+  const std::string unionName = Gbk("一二三四五六七八九十一二三四五六");
+  const std::string clan = Gbk("甲乙丙丁戊己庚辛壬癸甲乙丙丁戊己");
+  const std::string player = Gbk("子丑寅卯辰巳午未申酉戌亥子丑寅卯");
+  ASSERT_EQ(player.size(), 32u);
+  Push(2097, Application(2, unionName, clan, player));
+  const std::vector<Piece> pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 7u);
+  EXPECT_EQ(pieces[0], Piece(clan, kRed));
+  EXPECT_EQ(pieces[2], Piece("Corvenna", kBlue));
+  EXPECT_EQ(pieces[4], Piece(unionName, kBlue));
+  EXPECT_EQ(pieces[6], Piece(player, kGreen));
+}
+
 TEST_F(AllianceTest, ASecondMessageReplacesTheOneShownAndTheOneAnswered) {
   Push(2097, Application(3, "U1", "A1", "P1"));
   const std::vector<uint8_t> second = Invitation(5, "U2", "A2", "P2");
