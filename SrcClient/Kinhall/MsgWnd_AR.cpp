@@ -40,7 +40,8 @@ struct MessageLayout {
 const MessageLayout kApplicationLayout{6, 50, 86, gbk::kAllianceApplies, gbk::kAllianceApplicant};
 const MessageLayout kInvitationLayout{6, 46, 78, gbk::kAllianceInvites, gbk::kAllianceInviter};
 
-// One range of an answer copied from the message's payload.
+// One range of an answer copied from the message: bytes [from, from + size) of the message go to
+// [to, to + size) of the answer.
 struct CopiedRange {
   size_t to;
   size_t from;
@@ -48,13 +49,35 @@ struct CopiedRange {
 };
 
 // 2098: the union name goes as its first 31 bytes, so byte 37 stays zero.
-const CopiedRange kApplicationAnswer[] = {
+constexpr CopiedRange kApplicationAnswer[] = {
     {0, 0, 2}, {2, 2, 4}, {6, 6, 31}, {38, 38, 4}, {42, 42, 4}, {46, 46, 4}, {50, 82, 4},
 };
 // 2109: bytes 18 to 49 and 54 to 136 stay zero.
-const CopiedRange kInvitationAnswer[] = {
+constexpr CopiedRange kInvitationAnswer[] = {
     {0, 0, 2}, {2, 2, 4}, {6, 38, 4}, {10, 42, 4}, {14, 110, 4}, {50, 114, 4},
 };
+
+// Every range lies inside the message's 118 bytes and before the answer's last byte.
+template <size_t N>
+constexpr bool RangesFit(const CopiedRange (&ranges)[N], size_t answerSize) {
+  for (const CopiedRange& range : ranges) {
+    if (range.from + range.size > MsgWnd_AR::kMinPayloadLength) return false;
+    if (range.to + range.size >= answerSize) return false;
+  }
+  return true;
+}
+static_assert(RangesFit(kApplicationAnswer, MsgWnd_AR::kApplicationAnswerSize), "2098 ranges");
+static_assert(RangesFit(kInvitationAnswer, MsgWnd_AR::kInvitationAnswerSize), "2109 ranges");
+
+template <size_t N>
+void CopyRanges(const CopiedRange (&ranges)[N], const uint8_t* message, size_t length,
+                uint8_t* answer) {
+  for (const CopiedRange& range : ranges) {
+    ByteReader reader(message, length);
+    reader.Skip(range.from);
+    reader.Bytes(answer + range.to, range.size);
+  }
+}
 
 }  // namespace
 
@@ -123,7 +146,8 @@ void MsgWnd_AR::Decode() {
       m_msgId == kMsgAllianceApplication ? kApplicationLayout : kInvitationLayout;
   // Each name ends at its first zero byte, and at the end of its 32-byte field.
   auto nameAt = [this](size_t offset) {
-    ByteReader field(m_payload + offset, kNameField);
+    ByteReader field(m_payload, m_payloadLength);
+    field.Skip(offset);
     return field.Text(kNameField);
   };
   ByteReader reader(m_payload, m_payloadLength);
@@ -132,6 +156,8 @@ void MsgWnd_AR::Decode() {
   const std::string clanName = nameAt(layout.clanName);
   const std::string playerName = nameAt(layout.playerName);
 
+  // A city outside the table shows as the invalid-city text: the view always shows the message
+  // the buttons answer, never the one before it.
   char text[kTextSize];
   FormatBounded(text, sizeof text, "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", gbk::kAllianceRedText,
                 clanName.c_str(), gbk::kAllianceTextEnd, layout.action, gbk::kAllianceBlueText,
@@ -152,15 +178,11 @@ void MsgWnd_AR::Answer(uint8_t answer) {
   }
   uint8_t bytes[kInvitationAnswerSize] = {};
   if (m_msgId == kMsgAllianceApplication) {
-    for (const CopiedRange& range : kApplicationAnswer) {
-      std::memcpy(bytes + range.to, m_payload + range.from, range.size);
-    }
+    CopyRanges(kApplicationAnswer, m_payload, m_payloadLength, bytes);
     bytes[kApplicationAnswerSize - 1] = answer;
     context.Module().SendClanMessage(kMsgAllianceApplicationAnswer, bytes, kApplicationAnswerSize);
   } else if (m_msgId == kMsgAllianceInvitation) {
-    for (const CopiedRange& range : kInvitationAnswer) {
-      std::memcpy(bytes + range.to, m_payload + range.from, range.size);
-    }
+    CopyRanges(kInvitationAnswer, m_payload, m_payloadLength, bytes);
     bytes[kInvitationAnswerSize - 1] = answer;
     context.Module().SendClanMessage(kMsgAllianceInvitationAnswer, bytes, kInvitationAnswerSize);
   }
