@@ -14,7 +14,7 @@
 
 #include "bench/BenchCounters.h"
 #include "host/trellis/Trellis.h"
-#include "sandbox/ScriptLoader.h"
+#include "sandbox/host/ScriptLoader.h"
 #include "widgets/ControlFactory.h"
 #include "widgets/ListCtrl.h"
 #include "widgets/ListSort.h"

@@ -10,7 +10,7 @@
 
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "bench/BenchCounters.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 #include "tests/support/WireBytes.h"
 

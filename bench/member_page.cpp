@@ -15,7 +15,7 @@
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "bench/BenchCounters.h"
 #include "host/trellis/CTrellisHelper.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 #include "tests/support/WireBytes.h"
 #include "widgets/ListCtrl.h"

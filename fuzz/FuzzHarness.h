@@ -12,7 +12,7 @@
 #include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/IClanWnd.h"
 #include "SrcClient/Kinhall/Kinhall.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 
 namespace fuzzing {

@@ -46,8 +46,8 @@
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/Drawing.h"
 #include "host/trellis/XDesktop.h"
-#include "sandbox/GbkCodec.h"
-#include "sandbox/ScriptFile.h"
+#include "sandbox/host/GbkCodec.h"
+#include "sandbox/host/ScriptFile.h"
 #include "sandbox/server/ClanServer.h"
 
 namespace {

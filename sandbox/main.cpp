@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/scenario/SandboxSession.h"
 #include "sandbox/scenario/Scenario.h"
 #include "sandbox/scenario/ScenarioRunner.h"
+#include "sandbox/session/SandboxSession.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/GbkCodec.h"
-#include "sandbox/NetConnection.h"
-#include "sandbox/scenario/Transcript.h"
+#include "sandbox/host/GbkCodec.h"
+#include "sandbox/host/NetConnection.h"
+#include "sandbox/session/Transcript.h"
 
 namespace sandbox {
 

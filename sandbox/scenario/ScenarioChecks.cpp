@@ -3,8 +3,8 @@
 
 #include "host/trellis/XWindow.h"
 #include "sandbox/scenario/RunnerText.h"
-#include "sandbox/scenario/SandboxSession.h"
 #include "sandbox/scenario/ScenarioRunner.h"
+#include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 
 namespace sandbox {
 

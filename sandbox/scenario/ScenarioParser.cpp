@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "sandbox/GbkCodec.h"
+#include "sandbox/host/GbkCodec.h"
 #include "sandbox/scenario/Scenario.h"
 #include "sandbox/scenario/ScenarioNames.h"
 #include "sandbox/server/ClanServer.h"

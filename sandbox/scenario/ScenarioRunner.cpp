@@ -8,12 +8,12 @@
 #include "host/IResObject.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
-#include "sandbox/GbkCodec.h"
-#include "sandbox/scenario/ControlGeometry.h"
+#include "sandbox/host/GbkCodec.h"
 #include "sandbox/scenario/RunnerText.h"
-#include "sandbox/scenario/SandboxSession.h"
 #include "sandbox/scenario/ScenarioNames.h"
 #include "sandbox/server/ServerMessages.h"
+#include "sandbox/session/ControlGeometry.h"
+#include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
 

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "sandbox/GbkCodec.h"
+#include "sandbox/host/GbkCodec.h"
 
 namespace sandbox {
 

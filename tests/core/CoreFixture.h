@@ -13,7 +13,7 @@
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "SrcClient/Kinhall/IClanWnd.h"
 #include "SrcClient/Kinhall/Kinhall.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/WireBytes.h"
 

@@ -8,7 +8,7 @@
 
 #include "host/trellis/Drawing.h"
 #include "host/trellis/XDesktop.h"
-#include "sandbox/scenario/SandboxSession.h"
+#include "sandbox/session/SandboxSession.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/support/Gbk.h"
 

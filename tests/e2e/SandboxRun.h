@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "sandbox/scenario/SandboxSession.h"
 #include "sandbox/scenario/ScenarioRunner.h"
+#include "sandbox/session/SandboxSession.h"
 
 namespace e2e {
 

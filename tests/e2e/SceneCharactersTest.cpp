@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SrcClient/Kinhall/CityName.h"
-#include "sandbox/scenario/SandboxSession.h"
+#include "sandbox/session/SandboxSession.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/support/Gbk.h"
 

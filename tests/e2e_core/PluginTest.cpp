@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/IKinhall.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 #include "tests/support/WireBytes.h"
 

@@ -7,7 +7,7 @@
 #include "host/IKinhall.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XDesktop.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "SrcClient/Kinhall/ControlBinding.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "host/trellis/CTrellisHelper.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/WireBytes.h"
 

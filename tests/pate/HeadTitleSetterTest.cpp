@@ -4,7 +4,7 @@
 #include <string>
 
 #include "SrcClient/Kinhall/HeadTitleSetter.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 
 namespace {
 

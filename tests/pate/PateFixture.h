@@ -13,7 +13,7 @@
 #include "SrcClient/Kinhall/KinhallPate.h"
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "host/IKinhall.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/Gbk.h"
 #include "tests/support/WireBytes.h"
 

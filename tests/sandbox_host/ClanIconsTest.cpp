@@ -11,8 +11,8 @@
 
 #include "host/HostScripts.h"
 #include "host/trellis/Drawing.h"
-#include "sandbox/ClanIcons.h"
-#include "sandbox/ResourceManager.h"
+#include "sandbox/host/ClanIcons.h"
+#include "sandbox/host/ResourceManager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "sandbox/ClanStatePart.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/ClanStatePart.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/Gbk.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/EventService.h"
+#include "sandbox/host/EventService.h"
 #include "tests/support/Gbk.h"
 
 namespace {

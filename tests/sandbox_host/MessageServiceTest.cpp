@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 
 namespace {
 

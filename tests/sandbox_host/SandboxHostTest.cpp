@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/Gbk.h"
 #include "tests/support/PartStubs.h"
 

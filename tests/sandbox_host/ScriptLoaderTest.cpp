@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "sandbox/ScriptLoader.h"
+#include "sandbox/host/ScriptLoader.h"
 #include "tests/support/Gbk.h"
 
 namespace {

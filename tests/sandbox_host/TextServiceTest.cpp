@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sandbox/TextService.h"
+#include "sandbox/host/TextService.h"
 #include "tests/support/Gbk.h"
 
 namespace {

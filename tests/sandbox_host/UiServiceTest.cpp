@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/UiService.h"
+#include "sandbox/host/UiService.h"
 
 namespace {
 

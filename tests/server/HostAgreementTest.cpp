@@ -1,7 +1,7 @@
 // The default world and the sandbox host's defaults describe the same game: the host's player is
 // the home clan's leader, and every profession, item and position rule the server uses is one the
 // host's game data knows.
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "sandbox/server/ServerRules.h"
 #include "tests/server/ServerHarness.h"
 

@@ -1,8 +1,8 @@
 // The project's clan icons as the resources of a test's host: the sandbox's own loader
-// (sandbox/ClanIcons.h), under the name tests, benchmarks and fuzz targets call it by.
+// (sandbox/host/ClanIcons.h), under the name tests, benchmarks and fuzz targets call it by.
 #pragma once
 
-#include "sandbox/ClanIcons.h"
+#include "sandbox/host/ClanIcons.h"
 
 namespace testsupport {
 

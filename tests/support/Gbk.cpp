@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sandbox/GbkCodec.h"
+#include "sandbox/host/GbkCodec.h"
 
 std::string Gbk(const std::string& utf8) {
   std::string gbk;

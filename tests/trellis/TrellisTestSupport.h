@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/trellis/Trellis.h"
-#include "sandbox/ScriptFile.h"
+#include "sandbox/host/ScriptFile.h"
 
 // Every test starts on an empty 1024 x 768 desktop and must leave the image loader as it found it
 // (every LoadImageA and CreateImage balanced by FreeImage once the windows are gone).

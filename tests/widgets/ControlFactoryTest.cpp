@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/ScriptNode.h"
+#include "sandbox/host/ScriptNode.h"
 #include "tests/widgets/WidgetFixture.h"
 #include "widgets/ControlFactory.h"
 #include "widgets/ListCtrl.h"

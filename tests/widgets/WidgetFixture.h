@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/trellis/Trellis.h"
-#include "sandbox/ScriptLoader.h"
+#include "sandbox/host/ScriptLoader.h"
 
 class WidgetTest : public ::testing::Test {
  protected:
