@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sandbox/scenario/Scenario.h"
 #include "sandbox/scenario/ScenarioRunner.h"
+#include "sandbox/scenario/StepReference.h"
 #include "sandbox/session/SandboxSession.h"
 
 namespace {
@@ -25,6 +28,9 @@ const char kUsage[] =
     "  --every-step    a picture after every action step, not only on \"screenshot\"\n"
     "  --log           show the module's log lines as they come\n"
     "  --help          this text\n"
+    "  --help-steps    the reference of every step (Markdown), as docs/scenarios.md shows it\n"
+    "  --update-step-docs FILE\n"
+    "                  writes that reference into FILE between its marker lines\n"
     "Exit status: 0 when every scenario passed, 1 when a step or expectation failed, 2 for\n"
     "bad arguments or scenario files with errors.\n";
 
@@ -34,6 +40,7 @@ struct Arguments {
   std::string outDir = "sandbox-out";
   bool everyStep = false;
   bool echoLog = false;
+  std::string stepDocs;  // --update-step-docs
   std::vector<std::string> scenarios;
 };
 
@@ -61,6 +68,11 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       std::exit(0);
+    } else if (arg == "--help-steps") {
+      std::cout << sandbox::StepReference();
+      std::exit(0);
+    } else if (arg == "--update-step-docs") {
+      if (!value(&args->stepDocs)) return false;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "kinhall-sandbox: unknown option " << arg << "\n" << kUsage;
       return false;
@@ -77,11 +89,43 @@ std::string Absolute(const std::string& path) {
   return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
+// Writes the step reference into the document between its markers.
+int UpdateStepDocs(const std::string& path) {
+  std::stringstream content;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::cerr << "kinhall-sandbox: cannot read " << path << "\n";
+      return 2;
+    }
+    content << in.rdbuf();
+  }
+  std::string document = content.str();
+  const std::string before = document;
+  if (!sandbox::UpdateStepReference(&document)) {
+    std::cerr << "kinhall-sandbox: " << path << " has no step reference markers:\n"
+              << sandbox::kStepReferenceBegin << sandbox::kStepReferenceEnd;
+    return 2;
+  }
+  if (document == before) {
+    std::cout << path << ": the step reference is up to date\n";
+    return 0;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!(out << document)) {
+    std::cerr << "kinhall-sandbox: cannot write " << path << "\n";
+    return 2;
+  }
+  std::cout << path << ": the step reference is rewritten\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
   if (!ParseArguments(argc, argv, &args)) return 2;
+  if (!args.stepDocs.empty()) return UpdateStepDocs(args.stepDocs);
   const std::string dataRoot = args.dataRoot.empty() ? KINHALL_DEFAULT_DATA_DIR : args.dataRoot;
   const bool tour = args.scenarios.empty();
   if (tour) {

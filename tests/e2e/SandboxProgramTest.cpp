@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "sandbox/scenario/StepReference.h"
 #include "tests/e2e/SandboxRun.h"
 
 namespace {
@@ -91,6 +93,34 @@ TEST_F(SandboxProgram, WithoutArgumentsRunsTheTourWithAPictureOfEveryStep) {
       "pictures written: " + std::to_string(pictures) + " in " + fs::path(Out()).string();
   EXPECT_NE(run.output.find(summary), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("step 1 of "), std::string::npos) << "progress on the console";
+}
+
+// The reference of docs/scenarios.md comes from the program itself, and the program rewrites the
+// page's copy of it in place, leaving the rest of the page as it was.
+TEST_F(SandboxProgram, PrintsTheStepReferenceAndWritesItIntoAPage) {
+  const ProgramRun help = RunProgram("--help-steps");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output, sandbox::StepReference());
+
+  const std::string page = m_folder / "page.md";
+  const std::string stale = std::string("# Steps\n") + sandbox::kStepReferenceBegin +
+                            "| `fly` | gone |\n" + sandbox::kStepReferenceEnd + "## More\n";
+  std::ofstream(page) << stale;
+  const ProgramRun update = RunProgram("--update-step-docs '" + page + "'");
+  EXPECT_EQ(update.status, 0) << update.output;
+  EXPECT_NE(update.output.find("rewritten"), std::string::npos) << update.output;
+  std::ifstream written(page);
+  const std::string text((std::istreambuf_iterator<char>(written)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, std::string("# Steps\n") + sandbox::kStepReferenceBegin +
+                      sandbox::StepReference() + sandbox::kStepReferenceEnd + "## More\n");
+  EXPECT_NE(RunProgram("--update-step-docs '" + page + "'").output.find("up to date"),
+            std::string::npos);
+
+  std::ofstream(page) << "# no markers\n";
+  const ProgramRun unmarked = RunProgram("--update-step-docs '" + page + "'");
+  EXPECT_EQ(unmarked.status, 2);
+  EXPECT_NE(unmarked.output.find("no step reference markers"), std::string::npos);
 }
 
 }  // namespace

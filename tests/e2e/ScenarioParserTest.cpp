@@ -1,4 +1,5 @@
-// Reading scenario files: what each form of step becomes, and how a bad line is reported.
+// Reading scenario files: which kind each line is, what typed data its kind's parser makes of it,
+// and how a bad line is reported.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,13 +8,13 @@
 
 #include "host/Win32.h"
 #include "sandbox/scenario/Scenario.h"
+#include "sandbox/scenario/StepTable.h"
 #include "tests/support/Gbk.h"
 
 namespace {
 
 using sandbox::ParseScenario;
 using sandbox::Step;
-using sandbox::StepKind;
 
 Step OnlyStep(const std::string& line) {
   const sandbox::ParsedScenario parsed = ParseScenario(line, "t");
@@ -23,80 +24,165 @@ Step OnlyStep(const std::string& line) {
   return parsed.scenario.steps.empty() ? Step{} : parsed.scenario.steps[0];
 }
 
-TEST(ScenarioParser, StepsWithTheirArguments) {
-  struct Case {
+// The line is of that kind and its data of that type.
+template <typename Data>
+Data OnlyStepAs(const std::string& line, const std::string& keyword) {
+  const Step step = OnlyStep(line);
+  EXPECT_EQ(step.Keyword(), keyword) << line;
+  const Data* data = std::get_if<Data>(&step.data);
+  EXPECT_NE(data, nullptr) << line << ": not the data of its kind";
+  return data ? *data : Data{};
+}
+
+TEST(ScenarioParser, EachLineFindsItsKindByItsLongestKeyword) {
+  const struct {
     const char* line;
-    StepKind kind;
-    std::vector<int> path;
-    int64_t number;
-    std::string word;
+    const char* keyword;
+  } cases[] = {
+      {"as leader", "as"},
+      {"clan members 300", "clan members"},
+      {"clan titles on", "clan titles"},
+      {"without events", "without"},
+      {"with events", "with"},
+      {"  toggle   # opens the panel", "toggle"},
+      {"click 10000/10020", "click"},
+      {"click member 3", "click member"},
+      {"rightclick 10205", "rightclick"},
+      {"rightclick member \"白衣剑客\"", "rightclick member"},
+      {"push 528", "push"},
+      {"push raw 1033 code 1 64", "push raw"},
+      {"expect sent 1036", "expect sent"},
+      {"expect not sent 1036", "expect not sent"},
+      {"expect no sent 1036", "expect not sent"},  // after expect, no and not are one word
+      {"expect not log \"x\"", "expect no log"},
+      {"expect no notice", "expect no notice"},
+      {"expect title \"凌云阁\"", "expect title"},
+      {"expect no title 20010", "expect no title"},
+      {"expect enabled 10208", "expect enabled"},
+      {"expect disabled 10000/10209", "expect disabled"},
+      {"dump", "dump"},
   };
-  const Case cases[] = {
-      {"as leader", StepKind::kActAs, {}, 0, "leader"},
-      {"as member 10234", StepKind::kActAs, {}, 10234, "member"},
-      {"as player 20001", StepKind::kActAs, {}, 20001, "player"},
-      {"clan members 300", StepKind::kClanSize, {}, 300, ""},
-      {"rights 10005 1", StepKind::kRights, {}, 10005, ""},
-      {"without events", StepKind::kWithout, {}, 0, "events"},
-      {"autotick off", StepKind::kAutoTick, {}, 0, "off"},
-      {"tick", StepKind::kTick, {}, 1, ""},
-      {"tick 5", StepKind::kTick, {}, 5, ""},
-      {"event 2", StepKind::kEvent, {}, 2, ""},
-      {"click 10000/10020", StepKind::kClick, {10000, 10020}, 0, ""},
-      {"rightclick 10205", StepKind::kRightClick, {10205}, 0, ""},
-      {"rightclick member 3", StepKind::kRightClickRow, {}, 3, ""},
-      {"menu 12002", StepKind::kMenu, {}, 12002, ""},
-      {"key Escape", StepKind::kKey, {}, VK_ESCAPE, "Escape"},
-      {"key pagedown", StepKind::kKey, {}, VK_NEXT, "pagedown"},
-      {"answer no", StepKind::kAnswer, {}, 0, "no"},
-      {"pick cancel", StepKind::kPick, {}, 0, "cancel"},
-      {"pick 20001", StepKind::kPick, {}, 20001, ""},
-      {"push 528", StepKind::kPush, {}, 528, ""},
-      {"expect window 10000/10200 hidden", StepKind::kExpectWindow, {10000, 10200}, 0, "hidden"},
-      {"expect not sent 1036", StepKind::kExpectNotSent, {}, 1036, ""},
-      {"expect no notice", StepKind::kExpectNoNotice, {}, 0, ""},
-      {"screenshot panel-2_b", StepKind::kScreenshot, {}, 0, "panel-2_b"},
-      {"  toggle   # opens the panel", StepKind::kToggle, {}, 0, ""},
+  for (const auto& c : cases) EXPECT_EQ(OnlyStep(c.line).Keyword(), c.keyword) << c.line;
+}
+
+TEST(ScenarioParser, NumbersWordsAndPaths) {
+  using sandbox::ActAsStep;
+  using sandbox::Role;
+  const struct {
+    const char* line;
+    Role role;
+    uint32_t playerId;
+    bool needsClan;
+  } roles[] = {
+      {"as leader", Role::kLeader, 0, false},
+      {"as vice", Role::kViceLeader, 0, false},
+      {"as member", Role::kMember, 0, false},
+      {"as member 10234", Role::kMember, 10234, true},
+      {"as player 20001", Role::kLeader, 20001, false},
   };
-  for (const Case& c : cases) {
-    const Step step = OnlyStep(c.line);
-    EXPECT_EQ(step.kind, c.kind) << c.line;
-    EXPECT_EQ(step.path, c.path) << c.line;
-    EXPECT_EQ(step.number, c.number) << c.line;
-    EXPECT_EQ(step.word, c.word) << c.line;
+  for (const auto& c : roles) {
+    const ActAsStep step = OnlyStepAs<ActAsStep>(c.line, "as");
+    if (c.playerId == 0) {
+      EXPECT_EQ(step.role, c.role) << c.line;
+    }
+    EXPECT_EQ(step.playerId, c.playerId) << c.line;
+    EXPECT_EQ(step.needsClan, c.needsClan) << c.line;
   }
+
+  EXPECT_EQ(OnlyStepAs<sandbox::ClanSizeStep>("clan members 300", "clan members").members, 300);
+  const auto rights = OnlyStepAs<sandbox::RightsStep>("rights 10005 11", "rights");
+  EXPECT_EQ(rights.memberId, 10005u);
+  EXPECT_EQ(rights.mask, 11u);
+  EXPECT_EQ(OnlyStepAs<sandbox::ServiceStep>("without events", "without").service,
+            sandbox::HostService::kEvents);
+  EXPECT_EQ(OnlyStepAs<sandbox::TickStep>("tick", "tick").count, 1);
+  EXPECT_EQ(OnlyStepAs<sandbox::TickStep>("tick 5", "tick").count, 5);
+  EXPECT_EQ(OnlyStepAs<sandbox::EventStep>("event 2", "event").id, 2u);
+  EXPECT_EQ(OnlyStepAs<sandbox::MenuStep>("menu 12002", "menu").itemId, 12002);
+  EXPECT_EQ(OnlyStepAs<sandbox::KeyStep>("key Escape", "key").code, unsigned{VK_ESCAPE});
+  EXPECT_EQ(OnlyStepAs<sandbox::KeyStep>("key pagedown", "key").code, unsigned{VK_NEXT});
+  EXPECT_EQ(OnlyStepAs<sandbox::KeyStep>("key Return", "key").code, unsigned{VK_RETURN});
+  EXPECT_FALSE(OnlyStepAs<sandbox::AnswerStep>("answer no", "answer").yes);
+  EXPECT_TRUE(OnlyStepAs<sandbox::AnswerStep>("answer yes", "answer").yes);
+  EXPECT_FALSE(OnlyStepAs<sandbox::PickStep>("pick cancel", "pick").playerId.has_value());
+  EXPECT_EQ(OnlyStepAs<sandbox::PickStep>("pick 20001", "pick").playerId, 20001u);
+  EXPECT_EQ(OnlyStepAs<sandbox::ScreenshotStep>("screenshot panel-2_b", "screenshot").name,
+            "panel-2_b");
+
+  // On and off, yes and no, visible and hidden.
+  EXPECT_FALSE(OnlyStepAs<sandbox::SwitchStep>("autotick off", "autotick").on);
+  EXPECT_TRUE(OnlyStepAs<sandbox::SwitchStep>("dead yes", "dead").on);
+  EXPECT_FALSE(OnlyStepAs<sandbox::SwitchStep>("clan titles off", "clan titles").on);
+  EXPECT_TRUE(OnlyStepAs<sandbox::SwitchStep>("clan titles on", "clan titles").on);
+  const auto window =
+      OnlyStepAs<sandbox::WindowStep>("expect window 10000/10200 hidden", "expect window");
+  EXPECT_EQ(window.path, (std::vector<int>{10000, 10200}));
+  EXPECT_FALSE(window.visible);
+
+  const struct {
+    const char* line;
+    const char* keyword;
+    int button;
+    std::vector<int> path;
+  } clicks[] = {
+      {"click 10000/10020", "click", kMouseButtonLeft, {10000, 10020}},
+      {"rightclick 10205", "rightclick", kMouseButtonRight, {10205}},
+  };
+  for (const auto& c : clicks) {
+    const auto click = OnlyStepAs<sandbox::ClickStep>(c.line, c.keyword);
+    EXPECT_EQ(click.button, c.button) << c.line;
+    EXPECT_EQ(click.path, c.path) << c.line;
+    EXPECT_FALSE(click.point.has_value()) << c.line;
+  }
+  const auto enabled =
+      OnlyStepAs<sandbox::ControlStep>("expect enabled 10000/10208", "expect enabled");
+  EXPECT_EQ(enabled.path, (std::vector<int>{10000, 10208}));
 }
 
 TEST(ScenarioParser, PointsTextsAndCodes) {
-  const Step point = OnlyStep("click 300 -20");
-  EXPECT_TRUE(point.atPoint);
-  EXPECT_EQ(point.x, 300);
-  EXPECT_EQ(point.y, -20);
+  const auto point = OnlyStepAs<sandbox::ClickStep>("click 300 -20", "click");
+  ASSERT_TRUE(point.point.has_value());
+  EXPECT_EQ(point.point->x, 300);
+  EXPECT_EQ(point.point->y, -20);
+  EXPECT_TRUE(point.path.empty());
 
   // Texts are written in UTF-8 and reach the module in GBK.
-  const Step typed = OnlyStep("type 30000/30004 \"氏族 名\"");
+  const auto typed = OnlyStepAs<sandbox::TypeStep>("type 30000/30004 \"氏族 名\"", "type");
   EXPECT_EQ(typed.path, (std::vector<int>{30000, 30004}));
-  EXPECT_EQ(typed.text, Gbk("氏族 名"));
-  EXPECT_EQ(typed.textUtf8, "氏族 名");
+  EXPECT_EQ(typed.text.gbk, Gbk("氏族 名"));
+  EXPECT_EQ(typed.text.utf8, "氏族 名");
 
-  const Step row = OnlyStep("rightclick member \"白衣剑客\"");
-  EXPECT_EQ(row.kind, StepKind::kRightClickRow);
-  EXPECT_TRUE(row.hasText);
-  EXPECT_EQ(row.text, Gbk("白衣剑客"));
+  const auto byName =
+      OnlyStepAs<sandbox::RowClickStep>("rightclick member \"白衣剑客\"", "rightclick member");
+  EXPECT_EQ(byName.button, kMouseButtonRight);
+  ASSERT_TRUE(byName.name.has_value());
+  EXPECT_EQ(byName.name->gbk, Gbk("白衣剑客"));
+  const auto byRow = OnlyStepAs<sandbox::RowClickStep>("click member 3", "click member");
+  EXPECT_EQ(byRow.button, kMouseButtonLeft);
+  EXPECT_EQ(byRow.row, 3);
+  EXPECT_FALSE(byRow.name.has_value());
 
-  const Step escaped = OnlyStep(R"(expect log "a \"b\" # not a comment\\")");
-  EXPECT_EQ(escaped.text, "a \"b\" # not a comment\\");
+  const auto escaped =
+      OnlyStepAs<sandbox::TextMatchStep>(R"(expect log "a \"b\" # not a comment\\")", "expect log");
+  ASSERT_TRUE(escaped.text.has_value());
+  EXPECT_EQ(escaped.text->gbk, "a \"b\" # not a comment\\");
+  EXPECT_FALSE(OnlyStepAs<sandbox::TextMatchStep>("expect no notice", "expect no notice").text)
+      << "any notice";
 
-  const Step received = OnlyStep("expect received 1087 code 4");
-  EXPECT_EQ(received.number, 1087);
+  const auto received =
+      OnlyStepAs<sandbox::ReceivedStep>("expect received 1087 code 4", "expect received");
+  EXPECT_EQ(received.message.id, 1087);
   EXPECT_EQ(received.code, 4);
-  EXPECT_EQ(OnlyStep("expect received 1033").code, -1) << "any code";
+  EXPECT_FALSE(OnlyStepAs<sandbox::ReceivedStep>("expect received 1033", "expect received").code)
+      << "any code";
 
-  EXPECT_EQ(OnlyStep("rights 10005 11").value, 11);
-
-  const Step member = OnlyStep("expect member 10035 none");
-  EXPECT_EQ(member.number, 10035);
-  EXPECT_FALSE(member.hasText);
+  const auto member = OnlyStepAs<sandbox::MemberStep>("expect member 10035 none", "expect member");
+  EXPECT_EQ(member.memberId, 10035u);
+  EXPECT_FALSE(member.name.has_value());
+  const auto named =
+      OnlyStepAs<sandbox::MemberStep>("expect member 10035 \"赵子墨\"", "expect member");
+  ASSERT_TRUE(named.name.has_value());
+  EXPECT_EQ(named.name->gbk, Gbk("赵子墨"));
 }
 
 TEST(ScenarioParser, PayloadsFromHexAndFields) {
@@ -118,84 +204,113 @@ TEST(ScenarioParser, PayloadsFromHexAndFields) {
       {"expect sent 515 01 u16=513 ...", 10, {1, 1, 2}, true},
   };
   for (const Case& c : cases) {
-    const Step step = OnlyStep(c.line);
-    EXPECT_EQ(step.kind, StepKind::kExpectSent) << c.line;
-    EXPECT_EQ(step.messageClass, c.messageClass) << c.line;
-    EXPECT_EQ(step.bytes, c.bytes) << c.line;
-    EXPECT_EQ(step.prefixOnly, c.prefix) << c.line;
-    EXPECT_TRUE(step.hasBytes) << c.line;
+    const auto step = OnlyStepAs<sandbox::SentStep>(c.line, "expect sent");
+    EXPECT_EQ(step.message.messageClass, c.messageClass) << c.line;
+    ASSERT_TRUE(step.payload.has_value()) << c.line;
+    EXPECT_EQ(step.payload->bytes, c.bytes) << c.line;
+    EXPECT_EQ(step.payload->prefixOnly, c.prefix) << c.line;
   }
-  EXPECT_FALSE(OnlyStep("expect sent 1033").hasBytes) << "no payload: any payload matches";
+  EXPECT_FALSE(OnlyStepAs<sandbox::SentStep>("expect sent 1033", "expect sent").payload)
+      << "no payload: any payload matches";
+  const auto notSent = OnlyStepAs<sandbox::SentStep>("expect not sent 11/2096", "expect not sent");
+  EXPECT_EQ(notSent.message.messageClass, 11);
+  EXPECT_EQ(notSent.message.id, 2096);
 
-  const Step raw = OnlyStep("push raw 1033 code 1 64");
-  EXPECT_EQ(raw.kind, StepKind::kPushRaw);
+  const auto raw = OnlyStepAs<sandbox::PushRawStep>("push raw 1033 code 1 64", "push raw");
+  EXPECT_EQ(raw.messageId, 1033);
   EXPECT_EQ(raw.code, 1);
-  EXPECT_EQ(raw.bytes, (std::vector<uint8_t>{0x64}));
-  const Step gbkField = OnlyStep("push raw 528 code 0 text6 \"凌云\"");
-  EXPECT_EQ(std::string(gbkField.bytes.begin(), gbkField.bytes.begin() + 4), Gbk("凌云"));
-  EXPECT_EQ(gbkField.bytes.size(), 6u);
+  EXPECT_EQ(raw.payload, (std::vector<uint8_t>{0x64}));
+  const auto gbkField =
+      OnlyStepAs<sandbox::PushRawStep>("push raw 528 code 0 text6 \"凌云\"", "push raw");
+  ASSERT_EQ(gbkField.payload.size(), 6u);
+  EXPECT_EQ(std::string(gbkField.payload.begin(), gbkField.payload.begin() + 4), Gbk("凌云"));
 }
 
 // Steps about one character: the player (named or not), a player id, or a name in quotes.
 TEST(ScenarioParser, CharacterStepsNameTheirCharacter) {
   using Kind = sandbox::CharacterRef::Kind;
-  struct Case {
+  using Op = sandbox::KeyChange::Op;
+  struct Push {
     const char* line;
-    StepKind kind;
+    uint16_t id;
     bool hasWho;
     Kind who;
-    uint32_t id;
+    uint32_t playerId;
     const char* name;  // UTF-8, as written
-    int64_t number;
-    int64_t value;
-    std::string word;
+    bool hasKeys;
+    Op op;
+    uint32_t key;
+  };
+  const Push pushes[] = {
+      {"push 1047", 1047, false, Kind::kPlayer, 0, "", false, Op::kAdd, 0},
+      {"push 1047 to 12001", 1047, true, Kind::kId, 12001, "", false, Op::kAdd, 0},
+      {"push 2092 to \"龙啸天\"", 2092, true, Kind::kName, 0, "龙啸天", false, Op::kAdd, 0},
+      {"push 2104 to player", 2104, true, Kind::kPlayer, 0, "", false, Op::kAdd, 0},
+      {"push 1061 to 12001 add 7", 1061, true, Kind::kId, 12001, "", true, Op::kAdd, 7},
+      {"push 1061 to player remove 4294967294", 1061, true, Kind::kPlayer, 0, "", true, Op::kRemove,
+       4294967294u},
+      {"push 1061 to \"纪晓雯\" clear", 1061, true, Kind::kName, 0, "纪晓雯", true, Op::kClear,
+       0xFFFFFFFFu},
+  };
+  for (const Push& c : pushes) {
+    const auto step = OnlyStepAs<sandbox::PushStep>(c.line, "push");
+    EXPECT_EQ(step.messageId, c.id) << c.line;
+    ASSERT_EQ(step.to.has_value(), c.hasWho) << c.line;
+    if (step.to) {
+      EXPECT_EQ(step.to->kind, c.who) << c.line;
+      EXPECT_EQ(step.to->id, c.playerId) << c.line;
+      EXPECT_EQ(step.to->name, Gbk(c.name)) << c.line;
+      EXPECT_EQ(step.to->nameUtf8, c.name) << c.line;
+    }
+    ASSERT_EQ(step.keys.has_value(), c.hasKeys) << c.line;
+    if (step.keys) {
+      EXPECT_EQ(step.keys->op, c.op) << c.line;
+      EXPECT_EQ(step.keys->key, c.key) << c.line;
+    }
+  }
+
+  struct Title {
+    const char* line;
+    const char* keyword;
+    Kind who;
+    uint32_t playerId;
+    const char* name;
     const char* text;  // UTF-8; null: none
   };
-  const Case cases[] = {
-      {"push 1047", StepKind::kPush, false, Kind::kPlayer, 0, "", 1047, 0, "", nullptr},
-      {"push 1047 to 12001", StepKind::kPush, true, Kind::kId, 12001, "", 1047, 0, "", nullptr},
-      {"push 2092 to \"龙啸天\"", StepKind::kPush, true, Kind::kName, 0, "龙啸天", 2092, 0, "",
-       nullptr},
-      {"push 2104 to player", StepKind::kPush, true, Kind::kPlayer, 0, "", 2104, 0, "", nullptr},
-      {"push 1061 to 12001 add 7", StepKind::kPush, true, Kind::kId, 12001, "", 1061, 7, "add",
-       nullptr},
-      {"push 1061 to player remove 4294967294", StepKind::kPush, true, Kind::kPlayer, 0, "", 1061,
-       4294967294LL, "remove", nullptr},
-      {"push 1061 to \"纪晓雯\" clear", StepKind::kPush, true, Kind::kName, 0, "纪晓雯", 1061,
-       0xFFFFFFFFLL, "clear", nullptr},
-      {"clan titles off", StepKind::kClanTitles, false, Kind::kPlayer, 0, "", 0, 0, "off", nullptr},
-      {"clan titles on", StepKind::kClanTitles, false, Kind::kPlayer, 0, "", 0, 0, "on", nullptr},
-      {"expect title \"凌云阁\"", StepKind::kExpectTitle, false, Kind::kPlayer, 0, "", 0, 0, "",
-       "凌云阁"},
-      {"expect title 12001 \"苍龙会\"", StepKind::kExpectTitle, true, Kind::kId, 12001, "", 0, 0,
-       "", "苍龙会"},
-      {"expect title \"龙啸天\" \"苍龙会\"", StepKind::kExpectTitle, true, Kind::kName, 0, "龙啸天",
-       0, 0, "", "苍龙会"},
-      {"expect no title 20010", StepKind::kExpectNoTitle, true, Kind::kId, 20010, "", 0, 0, "",
-       nullptr},
-      {"expect no title player \"凌云阁\"", StepKind::kExpectNoTitle, true, Kind::kPlayer, 0, "", 0,
-       0, "", "凌云阁"},
-      {"expect part13 12001 1 2097153", StepKind::kExpectPart13, true, Kind::kId, 12001, "", 1,
-       2097153, "", nullptr},
-      {"expect part13 player -1 4294967295", StepKind::kExpectPart13, true, Kind::kPlayer, 0, "",
-       -1, 0xFFFFFFFFLL, "", nullptr},
-      {"expect no part13 \"岳千山\"", StepKind::kExpectNoPart13, true, Kind::kName, 0, "岳千山", 0,
-       0, "", nullptr},
+  const Title titles[] = {
+      {"expect title \"凌云阁\"", "expect title", Kind::kPlayer, 0, "", "凌云阁"},
+      {"expect title 12001 \"苍龙会\"", "expect title", Kind::kId, 12001, "", "苍龙会"},
+      {"expect title \"龙啸天\" \"苍龙会\"", "expect title", Kind::kName, 0, "龙啸天", "苍龙会"},
+      {"expect no title 20010", "expect no title", Kind::kId, 20010, "", nullptr},
+      {"expect no title player \"凌云阁\"", "expect no title", Kind::kPlayer, 0, "", "凌云阁"},
   };
-  for (const Case& c : cases) {
-    const Step step = OnlyStep(c.line);
-    EXPECT_EQ(step.kind, c.kind) << c.line;
-    EXPECT_EQ(step.hasWho, c.hasWho) << c.line;
+  for (const Title& c : titles) {
+    const auto step = OnlyStepAs<sandbox::TitleStep>(c.line, c.keyword);
     EXPECT_EQ(step.who.kind, c.who) << c.line;
-    EXPECT_EQ(step.who.id, c.id) << c.line;
+    EXPECT_EQ(step.who.id, c.playerId) << c.line;
     EXPECT_EQ(step.who.name, Gbk(c.name)) << c.line;
-    EXPECT_EQ(step.who.nameUtf8, c.name) << c.line;
-    EXPECT_EQ(step.number, c.number) << c.line;
-    EXPECT_EQ(step.value, c.value) << c.line;
-    EXPECT_EQ(step.word, c.word) << c.line;
-    EXPECT_EQ(step.hasText, c.text != nullptr) << c.line;
-    EXPECT_EQ(step.text, c.text ? Gbk(c.text) : std::string()) << c.line;
+    ASSERT_EQ(step.text.has_value(), c.text != nullptr) << c.line;
+    if (step.text) {
+      EXPECT_EQ(step.text->gbk, Gbk(c.text)) << c.line;
+    }
   }
+
+  const auto part13 =
+      OnlyStepAs<sandbox::Part13Step>("expect part13 12001 1 2097153", "expect part13");
+  EXPECT_EQ(part13.who.kind, Kind::kId);
+  EXPECT_EQ(part13.who.id, 12001u);
+  EXPECT_EQ(part13.a, 1);
+  EXPECT_EQ(part13.b, 2097153);
+  // Values are the 32 bits the part is told, written signed or unsigned.
+  const auto wide =
+      OnlyStepAs<sandbox::Part13Step>("expect part13 player -1 4294967295", "expect part13");
+  EXPECT_EQ(wide.who.kind, Kind::kPlayer);
+  EXPECT_EQ(wide.a, -1);
+  EXPECT_EQ(wide.b, -1);
+  const auto none =
+      OnlyStepAs<sandbox::CharacterStep>("expect no part13 \"岳千山\"", "expect no part13");
+  EXPECT_EQ(none.who.kind, Kind::kName);
+  EXPECT_EQ(none.who.nameUtf8, "岳千山");
 }
 
 TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
@@ -205,6 +320,7 @@ TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
   };
   const Case cases[] = {
       {"jump", "unknown step"},
+      {"\"start\"", "expected a step"},
       {"as king", "unknown role"},
       {"click 10000/", "path"},
       {"click 10000/x", "path"},
@@ -218,10 +334,15 @@ TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
       {"expect sent 1036 ... 01", "must end"},
       {"expect sent 12/1036", "class"},
       {"expect sent 70000", "message id"},
+      {"expect not sent 1036 u32=1", "unexpected"},
       {"expect log unquoted", "double quotes"},
+      {"expect no log", "needs the text"},
       {"expect window 10000 shown", "visible or hidden"},
       {"expect no window 10000", "cannot be negated"},
       {"expect nothing", "unknown expectation"},
+      {"expect", "missing what to expect"},
+      {"expect enabled", "missing a control path"},
+      {"expect disabled 10000 visible", "unexpected"},
       {"type 30004 \"open", "not closed"},
       {"type 30004 \"a\"b", "blank"},
       {"expect box \"\xF0\x9F\x98\x80\"", "no GBK form"},
@@ -229,6 +350,7 @@ TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
       {"without radio", "unknown host service"},
       {"push raw 11/2096 code 0", "class 10"},
       {"push raw 1033 1", "code"},
+      {"push raw 1033 code 0 ...", "only for expect sent"},
       {"screenshot a/b", "picture names"},
       {"answer maybe", "yes"},
       {"push 528 to 12001", "only character data"},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/trellis/XDesktop.h"
+#include "host/trellis/XWindow.h"
 #include "sandbox/server/ClanWorld.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/support/Gbk.h"
@@ -165,6 +167,70 @@ TEST(ScenarioRun, APushToAPlayerOfTheWorldBringsHisCharacterIntoTheScene) {
       Contains(result.failures[0], "line 1: expect title \"龙吟\" \"苍龙会\": no character"))
       << result.failures[0];
   EXPECT_EQ(result.expectationsPassed, 2);
+}
+
+// Whether a control is enabled is checked as the player meets it: the member page's transfer button
+// waits for an online member to be selected, its invitation button follows the player's rights.
+TEST(ScenarioRun, EnabledAndDisabledFollowTheControlsAsThePlayerMeetsThem) {
+  const sandbox::RunResult result = RunText(
+      "as leader\n"
+      "start\n"
+      "toggle\n"
+      "expect disabled 10208\n"  // nobody selected
+      "expect enabled 10000/10209\n"
+      "click member \"沈青衣\"\n"  // online
+      "expect enabled 10208\n"
+      "click member \"叶知秋\"\n"  // offline
+      "expect disabled 10208\n"
+      "expect enabled 10208\n"
+      "expect disabled 10209\n"
+      "expect enabled 99999\n"
+      "release\n"
+      "as member\n"  // without the right to invite
+      "start\n"
+      "toggle\n"
+      "expect disabled 10209\n");
+  EXPECT_FALSE(result.stopped) << Failures(result);
+  EXPECT_EQ(result.expectationsPassed, 5) << Failures(result);
+  const struct {
+    const char* line;
+    const char* says;
+  } expected[] = {
+      {"line 10: expect enabled 10208", "it is disabled"},
+      {"line 11: expect disabled 10209", "it is enabled"},
+      {"line 12: expect enabled 99999", "there is no control 99999"},
+  };
+  ASSERT_EQ(result.failures.size(), std::size(expected)) << Failures(result);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].line)) << result.failures[i];
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].says)) << result.failures[i];
+  }
+}
+
+// A control inside a disabled window is disabled for the player, though it is enabled itself.
+TEST(ScenarioRun, AControlInADisabledWindowIsDisabled) {
+  sandbox::SandboxSession session(e2e::ModuleSession());
+  XWindow* frame = new XWindow();
+  XWindow* button = new XWindow();
+  frame->SetID(77001);
+  button->SetID(77002);
+  session.Desktop()->AddWindow(frame);
+  frame->AddWindow(button);
+  frame->SetEnabled(false);
+  const sandbox::ParsedScenario parsed = sandbox::ParseScenario(
+      "expect disabled 77001/77002\n"
+      "expect enabled 77002\n",
+      "inline");
+  ASSERT_TRUE(parsed.ok());
+  sandbox::ScenarioRunner runner(session, sandbox::RunOptions{});
+  const sandbox::RunResult result = runner.Run(parsed.scenario);
+  EXPECT_EQ(result.expectationsPassed, 1) << Failures(result);
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_TRUE(Contains(result.failures[0],
+                       "line 2: expect enabled 77002: it is disabled: one of "
+                       "its parents is"))
+      << result.failures[0];
+  frame->Release();
 }
 
 // The server's answers reach the module on the host's next tick, never inside the module's Send.
