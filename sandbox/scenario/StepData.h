@@ -197,6 +197,14 @@ struct CharacterStep {
   CharacterRef who;
 };
 
+// A cell of a list control: row and column from 0, in the list's own order.
+struct ListCellStep {
+  ControlPath list;
+  int row = 0;
+  int column = 0;
+  StepText text;
+};
+
 // ---- looking ----
 
 struct ScreenshotStep {
@@ -208,6 +216,6 @@ using StepData =
                  EventStep, TickStep, ClickStep, RowClickStep, MenuStep, TypeStep, KeyStep,
                  AnswerStep, PickStep, PushStep, PushRawStep, SentStep, ReceivedStep, WindowStep,
                  ControlTextStep, ControlStep, TextMatchStep, MemberStep, TitleStep, Part13Step,
-                 CharacterStep, ScreenshotStep>;
+                 CharacterStep, ListCellStep, ScreenshotStep>;
 
 }  // namespace sandbox

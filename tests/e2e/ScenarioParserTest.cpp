@@ -60,6 +60,7 @@ TEST(ScenarioParser, EachLineFindsItsKindByItsLongestKeyword) {
       {"expect no title 20010", "expect no title"},
       {"expect enabled 10208", "expect enabled"},
       {"expect disabled 10000/10209", "expect disabled"},
+      {"expect row 10205 0 6 \"在线\"", "expect row"},
       {"dump", "dump"},
   };
   for (const auto& c : cases) EXPECT_EQ(OnlyStep(c.line).Keyword(), c.keyword) << c.line;
@@ -134,6 +135,12 @@ TEST(ScenarioParser, NumbersWordsAndPaths) {
     EXPECT_EQ(click.path, c.path) << c.line;
     EXPECT_FALSE(click.point.has_value()) << c.line;
   }
+  const auto cell =
+      OnlyStepAs<sandbox::ListCellStep>("expect row 10000/10205 12 6 \"不在线\"", "expect row");
+  EXPECT_EQ(cell.list, (std::vector<int>{10000, 10205}));
+  EXPECT_EQ(cell.row, 12);
+  EXPECT_EQ(cell.column, 6);
+  EXPECT_EQ(cell.text.gbk, Gbk("不在线"));
   const auto enabled =
       OnlyStepAs<sandbox::ControlStep>("expect enabled 10000/10208", "expect enabled");
   EXPECT_EQ(enabled.path, (std::vector<int>{10000, 10208}));
@@ -343,6 +350,10 @@ TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
       {"expect", "missing what to expect"},
       {"expect enabled", "missing a control path"},
       {"expect disabled 10000 visible", "unexpected"},
+      {"expect row 10205 0 \"x\"", "expected a column, found a quoted text"},
+      {"expect row 10205 0 1", "missing the cell's text"},
+      {"expect row 10205 -1 0 \"x\"", "outside"},
+      {"expect row 10205 0 0 x", "double quotes"},
       {"type 30004 \"open", "not closed"},
       {"type 30004 \"a\"b", "blank"},
       {"expect box \"\xF0\x9F\x98\x80\"", "no GBK form"},

@@ -207,6 +207,42 @@ TEST(ScenarioRun, EnabledAndDisabledFollowTheControlsAsThePlayerMeetsThem) {
   }
 }
 
+// A list's cells are read through the toolkit's item geometry, as the list holds them, whether in
+// view or not: the member page shows the player first, then the clan in the server's order.
+TEST(ScenarioRun, RowExpectationsReadTheListsCells) {
+  const sandbox::RunResult result = RunText(
+      "as leader\n"
+      "start\n"
+      "toggle\n"
+      "expect row 10205 0 0 \"慕容云海\"\n"
+      "expect row 10000/10205 0 6 \"在线\"\n"
+      "expect row 10205 0 0 \"沈青衣\"\n"
+      "expect row 10205 999 0 \"x\"\n"
+      "expect row 10205 0 7 \"x\"\n"
+      "expect row 10000 0 0 \"x\"\n"
+      "expect row 99999 0 0 \"x\"\n"
+      "clan members 300\n"
+      "push 1033\n"
+      "expect row 10205 299 0 \"族人0239\"\n");  // the last of 240 new members, far out of view
+  EXPECT_FALSE(result.stopped) << Failures(result);
+  EXPECT_EQ(result.expectationsPassed, 3) << Failures(result);
+  const struct {
+    const char* line;
+    const char* says;
+  } expected[] = {
+      {"line 6:", "the cell reads \"慕容云海\""},
+      {"line 7:", "rows; there is no row 999"},
+      {"line 8:", "control 10205 has 7 columns; there is no column 7"},
+      {"line 9:", "control 10000 is not a list with cells"},
+      {"line 10:", "there is no control 99999"},
+  };
+  ASSERT_EQ(result.failures.size(), std::size(expected)) << Failures(result);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].line)) << result.failures[i];
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].says)) << result.failures[i];
+  }
+}
+
 // A control inside a disabled window is disabled for the player, though it is enabled itself.
 TEST(ScenarioRun, AControlInADisabledWindowIsDisabled) {
   sandbox::SandboxSession session(e2e::ModuleSession());

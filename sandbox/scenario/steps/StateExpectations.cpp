@@ -1,5 +1,6 @@
 // Expectations about how things are now: windows and controls, the host's boxes, the module's
 // members, the characters' head titles.
+#include "host/trellis/XItemGeometry.h"
 #include "host/trellis/XWindow.h"
 #include "sandbox/scenario/RunnerText.h"
 #include "sandbox/scenario/StepCursor.h"
@@ -44,6 +45,29 @@ StepOutcome ExpectEnabled(StepRun& run, const ControlStep& step, bool enabled) {
   if (window->IsEffectivelyEnabled() == enabled) return {};
   if (enabled && window->IsEnabled()) return StepFailed("it is disabled: one of its parents is");
   return StepFailed(enabled ? "it is disabled" : "it is enabled");
+}
+
+// A cell's text as the list holds it, in view or scrolled away. The list is reached through the
+// toolkit: any control that publishes its rows and cells (XItemGeometry).
+StepOutcome ExpectRow(StepRun& run, const ListCellStep& step) {
+  XWindow* window = run.Resolve(step.list);
+  if (!window) return NoControl(step.list);
+  const std::string name = "control " + PathText(step.list);
+  const XItemGeometry* list = dynamic_cast<const XItemGeometry*>(window);
+  const int columns = list ? list->GetItemCountOf(XItemKind::kCell) : 0;
+  if (columns == 0) return StepFailed(name + " is not a list with cells");
+  const int rows = list->GetItemCountOf(XItemKind::kRow);
+  if (step.row >= rows) {
+    return StepFailed(name + " has " + std::to_string(rows) + " rows; there is no row " +
+                      std::to_string(step.row));
+  }
+  if (step.column >= columns) {
+    return StepFailed(name + " has " + std::to_string(columns) + " columns; there is no column " +
+                      std::to_string(step.column));
+  }
+  const char* label = list->GetItemLabel(XItemKind::kCell, step.row, step.column);
+  if (label && step.text.gbk == label) return {};
+  return StepFailed(label ? "the cell reads \"" + Readable(label) + "\"" : "the cell has no text");
 }
 
 StepOutcome ExpectBox(StepRun& run, const TextMatchStep& step, Presence presence) {
@@ -147,6 +171,20 @@ std::vector<StepKind> StateExpectationSteps() {
        "the control, or a window around it, is disabled: a click on it does nothing"},
       ParseControl,
       [](StepRun& run, const ControlStep& step) { return ExpectEnabled(run, step, false); }));
+  rows.push_back(StepRow<ListCellStep>(
+      "expect row", kSection, kRole,
+      {{"expect row 10205 0 0 \"慕容云海\"", "expect row 10000/10205 3 6 \"在线\""},
+       "the cell of that row and column (both from 0, in the list's order, whether in view or "
+       "not) of the list control reads exactly that text"},
+      [](StepCursor& in) {
+        ListCellStep step;
+        step.list = in.Path("a list's control path");
+        step.row = static_cast<int>(in.Number("a row", 0, 1000000));
+        step.column = static_cast<int>(in.Number("a column", 0, 1000));
+        step.text = in.Text("the cell's text");
+        return step;
+      },
+      ExpectRow));
   rows.push_back(StepRow<TextMatchStep>(
       "expect box", kSection, kRole,
       {{"expect box", "expect box \"确认要将 赵子墨 逐出氏族吗?\""},
