@@ -167,6 +167,20 @@ int ClanPanelWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
   return 1;
 }
 
+void ClanPanelWnd::OnKeyDown(unsigned key, unsigned flags) {
+  if (key != 'F' || !(flags & kMouseFlagControl) || !IsVisible()) {
+    ClanMainWnd::OnKeyDown(key, flags);
+    return;
+  }
+  for (ClanPageBase* page : m_pages) {
+    MemberPage* members = dynamic_cast<MemberPage*>(page);
+    if (!members) continue;
+    if (!members->IsVisible()) SwitchTo(members->GetRelationButton());
+    members->FocusSearch();
+    return;
+  }
+}
+
 void ClanPanelWnd::OnCloseClicked() { Close(); }
 
 void ClanPanelWnd::OnClanTab() { SwitchTo(m_tab1->GetID()); }

@@ -46,6 +46,9 @@ class ClanPanelWnd : public ClanMainWnd {
   // 1033, 1035: title and show; 1051: Close. Always 1.
   int OnNotify(unsigned msgId, const void* data, uintptr_t extra) override;
 
+  // XWindow: Ctrl+F on the open panel finds a member: the member page and its search box.
+  void OnKeyDown(unsigned key, unsigned flags) override;
+
   // ClanMainWnd
   int Open() override;
   int Close() override;

@@ -13,6 +13,7 @@
 #include "host/IHost.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XCheckBox.h"
+#include "host/trellis/XEdit.h"
 #include "widgets/ListCtrl.h"
 #include "widgets/MenuCtrl.h"
 
@@ -29,7 +30,9 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
            Required(kTransferButton, m_transferButton), Required(kInviteButton, m_inviteButton),
            Required(kPositionsButton, m_positionsButton), Required(kMemberMenu, m_memberMenu),
            Required(kSubMenus[0], m_subMenus[0]), Required(kSubMenus[1], m_subMenus[1]),
-           Required(kSubMenus[2], m_subMenus[2])}) ||
+           Required(kSubMenus[2], m_subMenus[2]), Optional(kSearchEdit, m_searchEdit),
+           Optional(kPositionFilterButton, m_positionFilterButton),
+           Optional(kPositionFilterMenu, m_positionFilterMenu)}) ||
       m_memberList->GetColumnCount() < kColumnCount) {
     return 0;
   }
@@ -44,8 +47,14 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
   Connect(m_memberList->SelChanged, this, &MemberPage::OnSelChanged);
   Connect(m_memberList->RightClicked, this, &MemberPage::OnRowRightClick);
   Connect(m_memberMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
-  for (MenuCtrl* subMenu : m_subMenus)
+  for (MenuCtrl* subMenu : m_subMenus) {
     Connect(subMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
+  }
+  if (m_searchEdit) Connect(m_searchEdit->Edited, this, &MemberPage::OnSearchEdited);
+  if (m_positionFilterButton && m_positionFilterMenu) {
+    Connect(m_positionFilterButton->Clicked, this, &MemberPage::OnPositionFilterButton);
+    Connect(m_positionFilterMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
+  }
   return 1;
 }
 
@@ -63,6 +72,7 @@ void MemberPage::OnPageHide() {
   m_iconImage->SetBitmap(nullptr);
   StopListening(kMsgMemberList);
   m_memberMenu->HideAll();
+  if (m_positionFilterMenu) m_positionFilterMenu->HideAll();
   Show(false);
 }
 
@@ -98,6 +108,7 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   for (const ClanMember& member : *members) {
     if (member.id == playerId) continue;
     if (onlineOnly && !member.online) continue;
+    if (!m_filter.Matches(member, record->leaderId)) continue;
     AddMemberRow(member, false);
   }
   m_memberList->EndUpdate();
@@ -105,7 +116,12 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   m_memberList->SetScrollPos(scrollPos);
 
   char count[kCountSize];
-  FormatBounded(count, sizeof count, "%d/%d", record->onlineCount, record->memberCount);
+  if (m_filter.IsActive()) {
+    FormatBounded(count, sizeof count, gbk::kMemberCountFiltered, record->onlineCount,
+                  record->memberCount, m_memberList->GetItemCount());
+  } else {
+    FormatBounded(count, sizeof count, "%d/%d", record->onlineCount, record->memberCount);
+  }
   m_countText->SetWindowTextA(count);
   m_iconImage->SetBitmap(context.Module().GetIcon(static_cast<int16_t>(record->iconIndex)));
 
@@ -143,6 +159,41 @@ void MemberPage::OnSelect(int row) {
   const bool online = row != -1 && m_memberList->GetItemData(row, kColumnOnline) != 0;
   m_transferButton->SetEnabled(m_selectedId != 0 && m_selectedId != context.PlayerId() && online);
   m_memberMenu->HideAll();
+}
+
+void MemberPage::FocusSearch() {
+  if (m_searchEdit && IsShown()) m_searchEdit->SetFocus();
+}
+
+void MemberPage::OnKeyDown(unsigned key, unsigned flags) {
+  if (key == VK_ESCAPE && m_searchEdit && m_searchEdit->IsGlobalFocus() &&
+      !m_filter.GetNameText().empty()) {
+    m_searchEdit->SetText("");
+    OnSearchEdited();
+    return;
+  }
+  ClanPageBase::OnKeyDown(key, flags);
+}
+
+void MemberPage::OnSearchEdited() {
+  m_filter.SetNameText(m_searchEdit->GetText());
+  Refill();
+}
+
+void MemberPage::OnPositionFilterButton() {
+  if (m_positionFilterMenu->IsVisible()) {
+    m_positionFilterMenu->HideAll();
+    return;
+  }
+  // Popup places the menu 30 pixels right of the point: it opens under the button's left edge.
+  const RECT& button = m_positionFilterButton->GetWindowRect();
+  POINT pt{button.left - 30, button.bottom};
+  m_positionFilterMenu->Popup(&pt);
+}
+
+void MemberPage::Refill() {
+  const ClanController& clan = context.Clan();
+  if (clan.HasMemberList()) Fill(&clan.GetRecord(), &clan.GetMemberList());
 }
 
 void MemberPage::OnOnlineFilterChanged(uint32_t) {

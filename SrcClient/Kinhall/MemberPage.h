@@ -24,12 +24,14 @@
 
 #include "SrcClient/Kinhall/ClanPageBase.h"
 #include "SrcClient/Kinhall/ConfirmAction.h"
+#include "SrcClient/Kinhall/MemberFilter.h"
 
 class ListCtrl;
 class MemberList;
 class MenuCtrl;
 class XButton;
 class XCheckBox;
+class XEdit;
 struct ClanMember;
 struct ClanRecord;
 
@@ -63,6 +65,14 @@ class MemberPage : public ClanPageBase {
   // Asks to give the selected member the position code (0: dismiss him).
   void AppointOrDismiss(int code);
 
+  // Finding members (when the script has the controls): the search box takes the keyboard; the
+  // filters narrow the rows of the next rebuild, which runs at once from the clan data held.
+  void FocusSearch();
+  const MemberFilter& GetFilter() const { return m_filter; }
+
+  // XWindow: Escape in a search box that holds text empties it instead of closing the panel.
+  void OnKeyDown(unsigned key, unsigned flags) override;
+
   uint32_t GetSelectedId() const { return m_selectedId; }
   int GetSelectedRow() const { return m_selectedRow; }
 
@@ -76,6 +86,10 @@ class MemberPage : public ClanPageBase {
   void OnTransfer();
   void OnInvite();
   void OnPositions();
+  void OnSearchEdited();
+  void OnPositionFilterButton();
+  // Rebuilds the list from the clan data held (no request: typing must not reach the server).
+  void Refill();
   // ConfirmAction's answer: (answer, action id, param1, param2).
   void OnConfirm(int answer, int actionId, int param1, int param2);
 
@@ -89,18 +103,22 @@ class MemberPage : public ClanPageBase {
   // Refuses (with the notice) while the host shows another yes/no box.
   bool BoxAlreadyOpen() const;
 
-  XWindow* m_countText = nullptr;          // 10202
-  XCheckBox* m_onlineOnlyCheck = nullptr;  // 10203
-  XWindow* m_iconImage = nullptr;          // 10210
-  ListCtrl* m_memberList = nullptr;        // 10205
-  XButton* m_quitButton = nullptr;         // 10207
-  XButton* m_rightsButton = nullptr;       // 10206
-  XButton* m_transferButton = nullptr;     // 10208
-  XButton* m_inviteButton = nullptr;       // 10209
-  XButton* m_positionsButton = nullptr;    // 10215
-  MenuCtrl* m_memberMenu = nullptr;        // 10211, hidden except while in use
-  MenuCtrl* m_subMenus[3] = {};            // 10212, 10213, 10214: sub-menus of m_memberMenu
-  uint32_t m_selectedId = 0;               // member id of the selected row, 0 = none
-  int m_selectedRow = -1;                  // row index, -1 = none
+  XWindow* m_countText = nullptr;             // 10202
+  XCheckBox* m_onlineOnlyCheck = nullptr;     // 10203
+  XWindow* m_iconImage = nullptr;             // 10210
+  ListCtrl* m_memberList = nullptr;           // 10205
+  XButton* m_quitButton = nullptr;            // 10207
+  XButton* m_rightsButton = nullptr;          // 10206
+  XButton* m_transferButton = nullptr;        // 10208
+  XButton* m_inviteButton = nullptr;          // 10209
+  XButton* m_positionsButton = nullptr;       // 10215
+  MenuCtrl* m_memberMenu = nullptr;           // 10211, hidden except while in use
+  MenuCtrl* m_subMenus[3] = {};               // 10212, 10213, 10214: sub-menus of m_memberMenu
+  XEdit* m_searchEdit = nullptr;              // 10216, optional
+  XButton* m_positionFilterButton = nullptr;  // 10217, optional
+  MenuCtrl* m_positionFilterMenu = nullptr;   // 10218, optional; items 12400 to 12405
+  MemberFilter m_filter;
+  uint32_t m_selectedId = 0;  // member id of the selected row, 0 = none
+  int m_selectedRow = -1;     // row index, -1 = none
   ConfirmAction m_confirm;
 };

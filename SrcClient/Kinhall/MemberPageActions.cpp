@@ -18,6 +18,7 @@
 #include "SrcClient/Kinhall/WindowTexts.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
+#include "host/trellis/XButton.h"
 #include "widgets/ListCtrl.h"
 #include "widgets/MenuCtrl.h"
 
@@ -125,6 +126,18 @@ void MemberPage::OpenSubMenu(int index) {
 void MemberPage::OnMenuChosen(uint32_t itemId) { OnMenuItem(itemId); }
 
 void MemberPage::OnMenuItem(uint32_t itemId) {
+  if (itemId >= kPositionFilterFirstItem &&
+      itemId < kPositionFilterFirstItem + kPositionFilterItemCount) {
+    m_filter.SetPosition(static_cast<PositionFilter>(itemId - kPositionFilterFirstItem));
+    if (m_positionFilterMenu) {
+      // The button names the group shown.
+      const char* caption = m_positionFilterMenu->GetItemCaption(static_cast<int>(itemId));
+      if (m_positionFilterButton && caption) m_positionFilterButton->SetWindowTextA(caption);
+      m_positionFilterMenu->HideAll();
+    }
+    Refill();
+    return;
+  }
   for (int menu = 0; menu < 3; ++menu) {
     const uint32_t first = kSubMenuFirstItem[menu];
     if (itemId >= first && itemId < first + kSubMenuItemCount) {

@@ -21,6 +21,16 @@ enum : int {
 
 constexpr int kSubMenus[3] = {10212, 10213, 10214};
 
+// Finding members; each may be missing from the script (the page then shows every member).
+enum : int {
+  kSearchEdit = 10216,
+  kPositionFilterButton = 10217,
+  kPositionFilterMenu = 10218,
+};
+// The position filter menu's items, in the order of PositionFilter (all first).
+constexpr uint32_t kPositionFilterFirstItem = 12400;
+constexpr int kPositionFilterItemCount = 6;
+
 enum : int {
   kColumnName = 0,
   kColumnLevel = 1,

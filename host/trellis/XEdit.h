@@ -45,6 +45,10 @@ class TRELLIS_API XEdit : public XWindow {
   // maximum length or read-only.
   bool ReplaceSel(const char* text);
 
+  // Raised after the player's typing or deleting (and ReplaceSel) changed the text; setting the
+  // text from code does not raise it.
+  Signal0 Edited;
+
   void LoadStockProperty(IResObject* node) override;
   void OnChar(unsigned ch, unsigned flags) override;
   void OnKeyDown(unsigned key, unsigned flags) override;

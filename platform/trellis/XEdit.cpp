@@ -110,6 +110,7 @@ void XEdit::DeleteRange(int start, int end) {
   XWindow::SetWindowTextA(text.c_str());
   m_caret = m_anchor = start;
   Changed();
+  if (end > start) Edited();
 }
 
 bool XEdit::ReplaceSel(const char* insert) {
@@ -124,6 +125,7 @@ bool XEdit::ReplaceSel(const char* insert) {
   XWindow::SetWindowTextA(text.c_str());
   m_caret = m_anchor = start + added;
   Changed();
+  if (added > 0 || end > start) Edited();
   return true;
 }
 
