@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   bool ok = Save(WindowFrame(560, 440, 26), out, "panel_frame") &&
-            Save(WindowFrame(360, 240, 26), out, "edit_frame") &&
+            Save(WindowFrame(360, 380, 26), out, "edit_frame") &&
             Save(NineGrid(kGoldDark, kInk, Rgb{26, 20, 14}), out, "skin_box") &&
             Save(NineGrid(kGold, kWoodDark, Rgb{44, 32, 20}), out, "skin_menu") &&
             Save(HeaderStrip(), out, "list_header");

@@ -3,6 +3,7 @@
 #include "SrcClient/Kinhall/ClanConnection.h"
 #include "SrcClient/Kinhall/ClanData.h"
 #include "SrcClient/Kinhall/ClanProtocol.h"
+#include "SrcClient/Kinhall/ClanTextView.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/TextEditWnd.h"
@@ -26,7 +27,6 @@ constexpr int kDeclarationMaxLength = 398;
 constexpr int kDailyMaxLength = 198;
 
 constexpr size_t kCountSize = 64;
-constexpr size_t kFilteredSize = 512;  // the filtered text keeps at most 511 bytes
 
 }  // namespace
 
@@ -73,25 +73,16 @@ void ClanPage::Fill(const ClanRecord* record) {
   FormatBounded(count, sizeof count, "%d/%d", record->onlineCount, record->memberCount);
   m_memberCountText->SetWindowTextA(count);
 
-  m_declarationView->Clear();
   m_declaration = record->declaration;
-  ShowFiltered(m_declarationView, m_declaration);
-  m_dailyView->Clear();
+  ShowClanText(context.Module(), m_declarationView, m_declaration);
   m_dailyInfo = record->dailyInfo;
-  ShowFiltered(m_dailyView, m_dailyInfo);
+  ShowClanText(context.Module(), m_dailyView, m_dailyInfo);
 
   const bool mayEdit = context.PlayerHasRight(kRightEditTexts);
   m_editDeclarationButton->SetVisible(mayEdit);
   m_editDailyButton->SetVisible(mayEdit);
   m_editDeclarationButton->InvalidRect();
   m_editDailyButton->InvalidRect();
-}
-
-void ClanPage::ShowFiltered(StaticBox* view, const std::string& text) {
-  char filtered[kFilteredSize] = {};
-  context.Module().FilterText(text.c_str(), filtered, static_cast<int>(sizeof filtered));
-  // A text that looks like markup but does not parse is still shown, as plain text.
-  if (!view->SetText(filtered)) view->AddPlainText(filtered);
 }
 
 void ClanPage::OnEditDeclaration() {

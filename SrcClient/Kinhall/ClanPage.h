@@ -47,7 +47,6 @@ class ClanPage : public ClanPageBase {
   void OnEditDeclaration();
   void OnEditDaily();
   void Edit(const EditTarget& target);
-  void ShowFiltered(StaticBox* view, const std::string& text);
 
   XButton* m_editDeclarationButton = nullptr;  // 10104
   XButton* m_editDailyButton = nullptr;        // 10107

@@ -1,14 +1,18 @@
 #include "SrcClient/Kinhall/TextEditWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "SrcClient/Kinhall/ClanConnection.h"
 #include "SrcClient/Kinhall/ClanProtocol.h"
+#include "SrcClient/Kinhall/ClanTextView.h"
 #include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/WindowTexts.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XEdit.h"
+#include "widgets/StaticBox.h"
 
 namespace {
 
@@ -19,9 +23,12 @@ enum : int {
   kTextEdit = 20002,
   kOkButton = 20003,
   kCancelButton = 20004,
+  kPreviewView = 20005,
+  kBytesLeftText = 20006,
 };
 
 constexpr POINT kEditorOrigin{5, 100};
+constexpr size_t kBytesLeftSize = 64;
 constexpr size_t kFilteredSize = 512;  // the filtered text keeps at most 511 bytes
 
 }  // namespace
@@ -30,11 +37,13 @@ int TextEditWnd::Create(XWindow* parent, IResObject* node, int id) {
   if (!CreateFromScript(
           parent, node, id, kClassName,
           {Required(kCaptionText, m_captionText), Required(kTextEdit, m_textEdit),
-           Required(kOkButton, m_okButton), Required(kCancelButton, m_cancelButton)})) {
+           Required(kOkButton, m_okButton), Required(kCancelButton, m_cancelButton),
+           Optional(kPreviewView, m_preview), Optional(kBytesLeftText, m_bytesLeftText)})) {
     return 0;
   }
   Connect(m_okButton->Clicked, this, &TextEditWnd::OnOk);
   Connect(m_cancelButton->Clicked, this, &TextEditWnd::OnCancel);
+  if (m_preview || m_bytesLeftText) Connect(m_textEdit->Edited, this, &TextEditWnd::UpdatePreview);
   m_actionId = 0;
   return 1;
 }
@@ -58,6 +67,7 @@ void TextEditWnd::BeginEdit(uint16_t actionId, int maxLength, const char* captio
   } else {
     m_initialText = text ? text : "";
   }
+  UpdatePreview();
   // Only the window prepared last opens on the next answer.
   if (context.IsBound()) context.Module().RemoveAllListeners(kMsgPermission);
   Listen(kMsgPermission);
@@ -97,6 +107,19 @@ void TextEditWnd::Show(bool show) {
 int TextEditWnd::OnNotify(unsigned msgId, const void*, uintptr_t) {
   if (static_cast<uint16_t>(msgId) == kMsgPermission) Open();
   return 1;
+}
+
+void TextEditWnd::UpdatePreview() {
+  if (!context.IsBound()) return;
+  const char* text = m_textEdit->GetText();
+  if (m_preview) ShowClanText(context.Module(), m_preview, text ? text : "");
+  if (m_bytesLeftText) {
+    const int used = text ? static_cast<int>(std::strlen(text)) : 0;
+    char left[kBytesLeftSize];
+    FormatBounded(left, sizeof left, gbk::kEditorBytesLeft,
+                  std::max(0, m_textEdit->GetMaxLen() - used));
+    m_bytesLeftText->SetWindowTextA(left);
+  }
 }
 
 void TextEditWnd::OnOk() {

@@ -13,6 +13,7 @@
 
 #include "SrcClient/Kinhall/ClanMainWnd.h"
 
+class StaticBox;
 class XButton;
 class XEdit;
 
@@ -42,13 +43,17 @@ class TextEditWnd : public ClanMainWnd {
   const std::string& GetInitialText() const { return m_initialText; }
 
  private:
+  // The preview and the bytes left follow the text (when the script has them).
+  void UpdatePreview();
   void OnOk();
   void OnCancel();
 
-  XEdit* m_textEdit = nullptr;        // 20002
-  XButton* m_okButton = nullptr;      // 20003
-  XButton* m_cancelButton = nullptr;  // 20004
-  XWindow* m_captionText = nullptr;   // 20001
-  uint16_t m_actionId = 0;            // the request to send the text with; 0 while not in use
-  std::string m_initialText;          // the text the editor was prepared with
+  XEdit* m_textEdit = nullptr;         // 20002
+  XButton* m_okButton = nullptr;       // 20003
+  XButton* m_cancelButton = nullptr;   // 20004
+  XWindow* m_captionText = nullptr;    // 20001
+  StaticBox* m_preview = nullptr;      // 20005, optional: the text as the clan page shows it
+  XWindow* m_bytesLeftText = nullptr;  // 20006, optional
+  uint16_t m_actionId = 0;             // the request to send the text with; 0 while not in use
+  std::string m_initialText;           // the text the editor was prepared with
 };

@@ -17,21 +17,6 @@ namespace {
 
 using Payloads = std::vector<std::vector<uint8_t>>;
 
-// The text a view shows, its lines joined with "\n".
-std::string ViewText(StaticBox* view) {
-  std::string text;
-  XItemContainer* lines = view->GetContainer();
-  for (int line = 0; line < lines->GetLineCount(); ++line) {
-    if (line > 0) text += "\n";
-    for (int i = 0; i < lines->GetItemCount(line); ++i) {
-      if (const XItemText* item = dynamic_cast<const XItemText*>(lines->GetItem(line, i))) {
-        text += item->GetText();
-      }
-    }
-  }
-  return text;
-}
-
 // A clan of total members of whom the first online are online; the player is the first.
 std::vector<Member> Clan(int total, int online, uint32_t playerRights) {
   std::vector<Member> members;

@@ -7,6 +7,7 @@
 
 #include "widgets/ListCtrl.h"
 #include "widgets/MenuCtrl.h"
+#include "widgets/StaticBox.h"
 
 namespace paneltest {
 
@@ -41,6 +42,20 @@ std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, int16_t members, int16
   r.daily = daily;
   r.clanKey = clanKey;
   return testsupport::ClanRecordPayload(r);
+}
+
+std::string ViewText(StaticBox* view) {
+  std::string text;
+  XItemContainer* lines = view->GetContainer();
+  for (int line = 0; line < lines->GetLineCount(); ++line) {
+    if (line > 0) text += "\n";
+    for (int i = 0; i < lines->GetItemCount(line); ++i) {
+      if (const XItemText* item = dynamic_cast<const XItemText*>(lines->GetItem(line, i))) {
+        text += item->GetText();
+      }
+    }
+  }
+  return text;
 }
 
 std::vector<uint8_t> BytesOf(const std::string& text) {

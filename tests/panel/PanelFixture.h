@@ -21,6 +21,7 @@
 
 class ListCtrl;
 class MenuCtrl;
+class StaticBox;
 
 namespace paneltest {
 
@@ -47,6 +48,9 @@ std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, int16_t members, int16
                                        uint32_t clanKey);
 // The bytes of a text, for comparing with frame payloads.
 std::vector<uint8_t> BytesOf(const std::string& text);
+
+// The text a rich text view shows, its lines joined with "\n".
+std::string ViewText(StaticBox* view);
 
 class PanelTest : public testsupport::ModuleTest {
  public:

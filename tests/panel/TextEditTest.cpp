@@ -7,6 +7,7 @@
 #include "host/trellis/XEdit.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"
+#include "widgets/StaticBox.h"
 
 namespace paneltest {
 namespace {
@@ -139,6 +140,28 @@ TEST_F(TextEditTest, ARefusedAnswerLeavesTheEditorClosed) {
   // The refusal ended the wait.
   Deliver(1042, 0, {});
   EXPECT_FALSE(Editor().IsVisible());
+}
+
+}  // namespace
+}  // namespace paneltest
+
+namespace paneltest {
+namespace {
+
+// The preview shows the text as the clan page will, and the bytes still free, as the player types.
+TEST_F(TextEditTest, ThePreviewAndTheBytesLeftFollowTheTyping) {
+  OpenDeclarationEditor(Gbk("宣言"));
+  StaticBox* preview = Control<StaticBox>(20005);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(ViewText(preview), Gbk("宣言"));
+  EXPECT_EQ(std::string(Control<XWindow>(20006)->GetWindowTextA()),
+            Gbk("还可输入 394 字节"));  // 398 less the four bytes shown
+
+  const std::string typed = Gbk("<text color=255,0,0>红字</text><br><text>外挂</text>");
+  Type(typed);                                      // replaces the selected text
+  EXPECT_EQ(ViewText(preview), Gbk("红字\n****"));  // markup read, listed words hidden
+  EXPECT_EQ(std::string(Control<XWindow>(20006)->GetWindowTextA()),
+            Gbk("还可输入 ") + std::to_string(398 - typed.size()) + Gbk(" 字节"));
 }
 
 }  // namespace
