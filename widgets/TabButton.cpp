@@ -25,6 +25,8 @@ TabButton::TabButton(XWindow* parent) : XButton(parent) {}
 bool TabButton::LoadProperty(IResObject* res) {
   if (res == nullptr) return false;
   m_active = ReadIntProperty(res, "Active", 0) != 0;
+  m_takesMarks = ReadIntProperty(res, "cuemark", 0) != 0;
+  ReadColorTriple(res, "cuecolor", m_markColor);
   m_scriptId = res->GetID();
   const int count = res->GetChildCount();
   for (int i = 0; i < count; ++i) {
@@ -71,4 +73,20 @@ void TabButton::SetActive(bool active, bool force) {
 void TabButton::LoadAllImage() {
   XButton::LoadAllImage();
   SetActive(m_active, true);
+}
+
+void TabButton::SetMarked(bool marked) {
+  if (!m_takesMarks || marked == m_marked) return;
+  m_marked = marked;
+  InvalidRect();
+}
+
+void TabButton::OnDraw(IEasel* easel, const RECT* rect) {
+  XButton::OnDraw(easel, rect);
+  if (!m_marked || easel == nullptr) return;
+  enum : int { kMarkSize = 6, kMarkInset = 4 };
+  const RECT& rc = GetWindowRect();
+  const RECT mark{rc.right - kMarkInset - kMarkSize, rc.top + kMarkInset, rc.right - kMarkInset,
+                  rc.top + kMarkInset + kMarkSize};
+  easel->FillRect(&mark, ToPixel(m_markColor));
 }

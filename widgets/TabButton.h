@@ -3,7 +3,7 @@
 //
 // Script: "Active" (0 or 1) on the node; children named "ActiveStatus" and "InActiveStatus", each
 // with "upimg", "downimg", "hoverimg", "disableimg" (image paths) and "downforecolor",
-// "hoverforecolor", "disableforecolor" (three numbers each).
+// "hoverforecolor", "disableforecolor" (three numbers each). Optional: "cuemark", "cuecolor".
 #pragma once
 
 #include <string>
@@ -41,9 +41,20 @@ class TabButton : public XButton {
   // The toolkit's images, then the chosen set again.
   void LoadAllImage() override;
 
+  // A change on the tab's page that the player has not seen yet shows as a small mark in the
+  // tab's top right corner. Only tabs whose node asks for it ("cuemark" 1, "cuecolor" three
+  // numbers) take marks; SetMarked does nothing on the others.
+  bool TakesMarks() const { return m_takesMarks; }
+  void SetMarked(bool marked);
+  bool IsMarked() const { return m_marked; }
+  void OnDraw(IEasel* easel, const RECT* rect) override;
+
  private:
   TabStateSet m_activeSet;
   TabStateSet m_inactiveSet;
   bool m_active = false;
   int m_scriptId = 0;
+  bool m_takesMarks = false;
+  bool m_marked = false;
+  int m_markColor[3] = {255, 84, 60};
 };

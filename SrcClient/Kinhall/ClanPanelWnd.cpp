@@ -6,6 +6,7 @@
 
 #include "SrcClient/Kinhall/ClanBattlePage.h"
 #include "SrcClient/Kinhall/ClanConnection.h"
+#include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/ClanData.h"
 #include "SrcClient/Kinhall/ClanPage.h"
 #include "SrcClient/Kinhall/ClanProtocol.h"
@@ -105,6 +106,7 @@ void ClanPanelWnd::Reset() {
 int ClanPanelWnd::Open() {
   Listen(m_waitMsg);
   Listen(kMsgClanVoid);
+  ListenForCues(true);
   // Stays hidden: OnNotify shows the panel when the page's data arrives (maybe from inside this
   // call, when the controller answers from its cache).
   SwitchTo(m_currentTab);
@@ -113,6 +115,8 @@ int ClanPanelWnd::Open() {
 
 int ClanPanelWnd::Close() {
   StopListening(kMsgClanVoid);
+  ListenForCues(false);
+  m_shownTab = 0;
   for (size_t i = 0; i < m_pages.size(); ++i) {
     if (m_pages[i]) m_pages[i]->OnPageHide();
   }
@@ -136,7 +140,15 @@ void ClanPanelWnd::SwitchTo(int tabId) {
     }
   }
   m_tabs.erase(std::remove(m_tabs.begin(), m_tabs.end(), nullptr), m_tabs.end());
-  for (TabButton* tab : m_tabs) tab->SetActive(tab->GetID() == tabId, false);
+  for (TabButton* tab : m_tabs) {
+    tab->SetActive(tab->GetID() == tabId, false);
+    // The player looks at the page: what was new on it is seen.
+    if (tab->GetID() == tabId) tab->SetMarked(false);
+  }
+  m_shownTab = tabId;
+  if (tabId == kMemberTab && context.IsBound() && context.Clan().HasMemberList()) {
+    RememberOnline(context.Clan().GetMemberList());
+  }
 }
 
 void ClanPanelWnd::Show(bool show) {
@@ -182,6 +194,78 @@ void ClanPanelWnd::OnKeyDown(unsigned key, unsigned flags) {
 }
 
 void ClanPanelWnd::OnCloseClicked() { Close(); }
+
+// ---- cues ---------------------------------------------------------------------------------------
+
+namespace {
+
+// What marks which tab. The deferred messages (invitations, alliance prompts) are left out: a
+// listener there would count as a window that took the message, and it would not wait for its
+// dialog in the pending queue.
+struct Cue {
+  uint16_t msgId;
+  int tabId;
+};
+constexpr Cue kCues[] = {
+    {kMsgWarehouseLog, ClanPanelWnd::kWarehouseTab}, {kMsgBattleList, ClanPanelWnd::kBattleTab},
+    {kMsgBattleNotice, ClanPanelWnd::kBattleTab},    {kMsgUnionList, ClanPanelWnd::kUnionTab},
+    {kMsgMemberList, ClanPanelWnd::kMemberTab},
+};
+
+}  // namespace
+
+int ClanPanelWnd::CueListener::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
+  m_panel.OnCue(static_cast<uint16_t>(msgId), data, extra);
+  return 1;
+}
+
+void ClanPanelWnd::ListenForCues(bool listen) {
+  if (!context.IsBound()) return;
+  bool anyTabTakesMarks = false;
+  for (TabButton* tab : m_tabs) anyTabTakesMarks = anyTabTakesMarks || (tab && tab->TakesMarks());
+  for (const Cue& cue : kCues) {
+    if (listen && anyTabTakesMarks) {
+      context.Listen(cue.msgId, &m_cueListener);
+    } else {
+      context.StopListening(cue.msgId, &m_cueListener);
+    }
+  }
+}
+
+void ClanPanelWnd::OnCue(uint16_t msgId, const void* data, uintptr_t extra) {
+  if (msgId == kMsgMemberList) {
+    const MemberList* members = MemberListOf(data, extra);
+    if (!members) return;
+    if (m_onlineRemembered && m_shownTab != kMemberTab) {
+      for (const ClanMember& member : *members) {
+        if (member.online && m_onlineSeen.count(member.id) == 0) {
+          MarkTab(kMemberTab);
+          break;
+        }
+      }
+    }
+    if (m_shownTab == kMemberTab || !m_onlineRemembered) RememberOnline(*members);
+    return;
+  }
+  for (const Cue& cue : kCues) {
+    if (cue.msgId == msgId) MarkTab(cue.tabId);
+  }
+}
+
+void ClanPanelWnd::MarkTab(int tabId) {
+  if (tabId == m_shownTab) return;
+  for (TabButton* tab : m_tabs) {
+    if (tab && tab->GetID() == tabId) tab->SetMarked(true);
+  }
+}
+
+void ClanPanelWnd::RememberOnline(const MemberList& members) {
+  m_onlineSeen.clear();
+  for (const ClanMember& member : members) {
+    if (member.online) m_onlineSeen.insert(member.id);
+  }
+  m_onlineRemembered = true;
+}
 
 void ClanPanelWnd::OnClanTab() { SwitchTo(m_tab1->GetID()); }
 

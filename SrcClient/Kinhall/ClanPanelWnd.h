@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "SrcClient/Kinhall/ClanMainWnd.h"
@@ -74,6 +75,26 @@ class ClanPanelWnd : public ClanMainWnd {
     ClanPanelWnd& m_panel;
   };
 
+  // Cues: while the panel is open it listens, beside its own listening, to what changes a
+  // page, and marks the tab of a page not shown (tabs that take marks only). A listener of its
+  // own, so the panel's wait for its page's data stays what it is.
+  class CueListener final : public IClanWnd {
+   public:
+    explicit CueListener(ClanPanelWnd& panel) : m_panel(panel) {}
+    int Create(XWindow*, IResObject*, int) override { return 1; }
+    void Show(bool) override {}
+    int OnNotify(unsigned msgId, const void* data, uintptr_t extra) override;
+
+   private:
+    ClanPanelWnd& m_panel;
+  };
+  void ListenForCues(bool listen);
+  void OnCue(uint16_t msgId, const void* data, uintptr_t extra);
+  // Marks the tab that takes marks with that id, unless its page is the one shown.
+  void MarkTab(int tabId);
+  // Remembers who is online now: a member who comes online later marks the member tab.
+  void RememberOnline(const MemberList& members);
+
   void OnCloseClicked();
   void OnClanTab();
   void OnMemberTab();
@@ -95,4 +116,8 @@ class ClanPanelWnd : public ClanMainWnd {
   int m_currentTab = kMemberTab;        // the tab the next Open shows
   uint16_t m_waitMsg = kMsgMemberList;  // the message whose arrival shows the panel
   PageMaker m_pageMaker{*this};
+  CueListener m_cueListener{*this};
+  int m_shownTab = 0;                         // the tab whose page is shown, 0 while closed
+  std::unordered_set<uint32_t> m_onlineSeen;  // members online when the member page was shown
+  bool m_onlineRemembered = false;
 };

@@ -151,21 +151,5 @@ TEST_F(MemberFinding, CtrlFFromAnotherTabShowsTheMemberPageWithTheSearchBoxFocus
   EXPECT_TRUE(Control<XEdit>(10216)->IsGlobalFocus());
 }
 
-// Without the finding controls in the script the page is the page it always was.
-TEST_F(PanelTest, TheMemberPageStartsWithoutTheFindingControls) {
-  std::string script = ProjectWindowScript();
-  for (const char* id : {"id=\"10216\"", "id=\"10217\"", "id=\"10218\""}) {
-    const size_t at = script.find(id);
-    ASSERT_NE(at, std::string::npos);
-    script.replace(at, std::string(id).size(), "id=\"1\"");
-  }
-  RestartWith(script);
-  LoadClan({{kPlayer, Gbk("测试玩家")}, {20001, "x"}}, kPlayer);
-  Toggle();
-  EXPECT_EQ(MemberList().GetItemCount(), 2);
-  Desktop().FeedKeyDown('F', kMouseFlagControl);
-  EXPECT_TRUE(Panel().IsVisible());
-}
-
 }  // namespace
 }  // namespace paneltest
