@@ -3,6 +3,10 @@
 // delivers a complete member list (messages of 255 entries) and renders the desktop. Clans of
 // 100, 1,000 and 10,000 members; the counter per_member is the time per member, which should
 // stay flat as the clan grows (the sort adds its logarithm).
+//
+// BM_MemberSearchKeystroke: the same page at 10,000 members with the search box focused; each
+// iteration types one character and deletes it again, each followed by a frame, so one keystroke
+// is half an iteration (counter per_keystroke). A keystroke must fit a 60 fps frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -98,5 +102,44 @@ void BM_MemberPageFill(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MemberPageFill)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberSearchKeystroke(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  sandbox::SandboxHost* host = Host();
+  Kinhall* module = Kinhall::Current();
+  if (!module || !module->IsStarted()) {
+    state.SkipWithError("the module did not start");
+    return;
+  }
+  ClanPanelWnd* panel = module->GetWindowManager()->GetClanPanelWnd();
+  if (!panel->IsOpen()) module->ToggleClanWindow();
+  for (const std::vector<uint8_t>& block : MemberListBlocks(members)) {
+    host->Messages().Deliver(block.data(), static_cast<int>(block.size()));
+  }
+  ListCtrl* list = dynamic_cast<ListCtrl*>(panel->FindWindowByID(10205));
+  XWindow* search = panel->FindWindowByID(10216);
+  XDesktop* desktop = CTrellisHelper::GetGameDesktop();
+  desktop->FeedKeyDown('F', kMouseFlagControl);  // Ctrl+F: the search box takes the keys
+  if (!list || !search || !search->IsGlobalFocus() || list->GetItemCount() != members) {
+    state.SkipWithError("the member page with its search box did not open");
+    return;
+  }
+  desktop->RenderAll();
+  int narrowed = 0;
+  for (auto _ : state) {
+    desktop->FeedChar('7');  // names "member<i>": about a third of them hold a 7
+    narrowed = list->GetItemCount();
+    benchmark::DoNotOptimize(desktop->Render());
+    desktop->FeedKeyDown(VK_BACK);
+    benchmark::DoNotOptimize(desktop->Render());
+  }
+  if (narrowed <= 1 || narrowed >= members || list->GetItemCount() != members) {
+    state.SkipWithError("typing did not narrow the list");
+  }
+  state.counters["rows_after_keystroke"] = narrowed;
+  SetTimePerItem(state, "per_keystroke", 2);
+}
+
+BENCHMARK(BM_MemberSearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
