@@ -212,6 +212,12 @@ class ListCtrl : public XWindow, public XItemGeometry {
   void OnMouseMove(int button, unsigned flags, POINT pt) override;
   void OnMouseWheel(unsigned flags, int delta, POINT pt) override;
   void OnKeyDown(unsigned key, unsigned flags) override;
+  // Type-ahead: typing while the list has the focus selects the next row whose key column
+  // starts with the text typed so far (Latin letters without case, GBK characters whole), and
+  // scrolls it into view; after a pause of kTypeAheadPauseMs the text starts anew. Typing the
+  // same first character again moves on to the next row that starts with it.
+  void OnChar(unsigned ch, unsigned flags) override;
+  enum : unsigned { kTypeAheadPauseMs = 1000 };
   void OnMouseEnter() override;
   void OnMouseExit() override;
   void OnSetFocus() override;
@@ -260,6 +266,8 @@ class ListCtrl : public XWindow, public XItemGeometry {
   int m_pendingCount = -1;       // row count of the last batched insert that needed the bar
   int m_pendingLeastCount = -1;  // the least such count since the last reset
   int m_visibleCount = 0;        // rows that fit the body
+  std::string m_typeAhead;       // GBK bytes typed since the last pause
+  unsigned m_typeAheadTick = 0;  // GetTickCount of the last character typed
   int m_itemHeight = 0;          // pixels
   int m_headerHeight = 0;        // font height + 2
   int m_sortColumn = -1;

@@ -1,7 +1,10 @@
 // ListCtrl: mouse, wheel, keys, focus and hover.
 #include <algorithm>
 
+#include "host/Win32.h"
 #include "host/trellis/CTrellisHelper.h"
+#include "widgets/GbkChar.h"
+#include "widgets/GbkMatch.h"
 #include "widgets/ListCtrl.h"
 #include "widgets/WidgetMetrics.h"
 
@@ -131,6 +134,43 @@ void ListCtrl::OnKeyDown(unsigned key, unsigned flags) {
       return;
     default:
       XWindow::OnKeyDown(key, flags);
+  }
+}
+
+void ListCtrl::OnChar(unsigned ch, unsigned flags) {
+  if (ch < 0x20 || ch == 0x7F || ch > 0xFF) {
+    XWindow::OnChar(ch, flags);
+    return;
+  }
+  const unsigned now = GetTickCount();
+  if (now - m_typeAheadTick > kTypeAheadPauseMs) m_typeAhead.clear();
+  m_typeAheadTick = now;
+  m_typeAhead.push_back(static_cast<char>(ch));
+
+  // A double-byte character arrives as its lead byte, then its trail byte: wait for the trail.
+  const int length = static_cast<int>(m_typeAhead.size());
+  int last = 0;
+  for (int pos = 0; pos < length; pos += GbkCharLength(m_typeAhead.data(), pos, length)) {
+    last = pos;
+  }
+  if (last == length - 1 && IsGbkLeadByte(static_cast<unsigned char>(m_typeAhead[last]))) return;
+
+  const int count = GetItemCount();
+  if (count == 0) return;
+  // One character typed again moves past the current row; a longer text may stay on it.
+  const bool oneCharacter = last == 0;
+  const int start = m_curSel < 0 ? 0 : (oneCharacter ? m_curSel + 1 : m_curSel);
+  for (int i = 0; i < count; ++i) {
+    const int row = (start + i) % count;
+    if (!GbkStartsWithFolded(GetItemText(row, m_keyColumn), m_typeAhead)) continue;
+    SetCurSel(row);
+    const int first = GetScrollPos();
+    if (row < first) {
+      SetScrollPos(row);
+    } else if (m_visibleCount > 0 && row >= first + m_visibleCount) {
+      SetScrollPos(row - m_visibleCount + 1);
+    }
+    return;
   }
 }
 

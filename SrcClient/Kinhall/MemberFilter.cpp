@@ -1,30 +1,9 @@
 #include "SrcClient/Kinhall/MemberFilter.h"
 
 #include "SrcClient/Kinhall/ClanData.h"
-#include "widgets/GbkChar.h"
+#include "widgets/GbkMatch.h"
 
 namespace {
-
-char FoldLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether needle matches text at pos, character by character.
-bool MatchesAt(const std::string& text, int pos, const std::string& needle) {
-  const int textLength = static_cast<int>(text.size());
-  const int needleLength = static_cast<int>(needle.size());
-  int n = 0;
-  while (n < needleLength) {
-    const int width = GbkCharLength(needle.data(), n, needleLength);
-    if (GbkCharLength(text.data(), pos, textLength) != width) return false;
-    if (width == 1) {
-      if (FoldLatin(text[pos]) != FoldLatin(needle[n])) return false;
-    } else if (text.compare(pos, 2, needle, n, 2) != 0) {
-      return false;
-    }
-    pos += width;
-    n += width;
-  }
-  return true;
-}
 
 // The three halls' units, as the member menu's sub-menus list them.
 constexpr int kHallUnits[3][6] = {
@@ -43,15 +22,6 @@ bool InHall(int hall, int code) {
 constexpr int kViceLeaderCode = 2;
 
 }  // namespace
-
-bool GbkContainsFolded(const std::string& text, const std::string& needle) {
-  if (needle.empty()) return true;
-  const int length = static_cast<int>(text.size());
-  for (int pos = 0; pos < length; pos += GbkCharLength(text.data(), pos, length)) {
-    if (MatchesAt(text, pos, needle)) return true;
-  }
-  return false;
-}
 
 bool InPositionGroup(PositionFilter group, int positionCode, bool isLeader) {
   switch (group) {

@@ -36,7 +36,5 @@ class MemberFilter {
   PositionFilter m_position = PositionFilter::kAll;
 };
 
-// Whether needle stands in text starting at a character boundary, Latin letters without case.
-bool GbkContainsFolded(const std::string& text, const std::string& needle);
 // Whether the position code belongs to the group (the leader is told by his id, not his code).
 bool InPositionGroup(PositionFilter group, int positionCode, bool isLeader);

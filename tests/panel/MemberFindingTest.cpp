@@ -14,27 +14,6 @@
 namespace paneltest {
 namespace {
 
-TEST(GbkContainsFolded, MatchesOnCharacterBoundariesAndFoldsLatinLetters) {
-  struct Case {
-    const char* text;
-    const char* needle;
-    bool found;
-  };
-  const Case cases[] = {
-      {"张三丰", "三", true},   {"张三丰", "", true},     {"张三丰", "四", false},
-      {"Warrior", "rRi", true}, {"warrior", "WAR", true}, {"ab", "abc", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(GbkContainsFolded(Gbk(c.text), Gbk(c.needle)), c.found)
-        << c.text << " / " << c.needle;
-  }
-  // A Latin letter or sign is never found in the trail byte of a double-byte character (0xB0 0x40
-  // ends in "@").
-  EXPECT_FALSE(GbkContainsFolded(std::string("\xB0\x40", 2), "@"));
-  // Nor does a character match across two: 0xC8 0xFD 0xB7 0xE1 holds 0xFD 0xB7 in its middle.
-  EXPECT_FALSE(GbkContainsFolded(std::string("\xC8\xFD\xB7\xE1", 4), std::string("\xFD\xB7", 2)));
-}
-
 TEST(InPositionGroup, EachGroupTakesItsCodesAndTheLeaderOnlyAmongTheLeaders) {
   EXPECT_TRUE(InPositionGroup(PositionFilter::kLeaders, 0, true));
   EXPECT_TRUE(InPositionGroup(PositionFilter::kLeaders, 2, false));
@@ -83,16 +62,7 @@ class MemberFinding : public PanelTest {
   std::string CountText() { return Control<XWindow>(10202)->GetWindowTextA(); }
   void ChooseGroup(int itemId) {
     ClickControl(10217);
-    MenuCtrl& menu = Menu(10218);
-    ASSERT_TRUE(menu.IsVisible());
-    for (int i = 0; i < menu.GetItemCount(); ++i) {
-      if (menu.GetItem(i)->id != itemId) continue;
-      const RECT& rc = menu.GetWindowRect();
-      Desktop().Click(POINT{(rc.left + rc.right) / 2,
-                            rc.top + menu.GetItemHeight() * i + menu.GetItemHeight() / 2 + 4});
-      return;
-    }
-    FAIL() << "no item " << itemId;
+    ClickMenuItem(10218, itemId);
   }
 };
 
