@@ -72,6 +72,11 @@ struct RightsStep {
   uint32_t mask = 0;
 };
 
+struct OnlineStep {
+  uint32_t memberId = 0;
+  bool online = false;
+};
+
 struct ServiceStep {
   std::string name;  // as written
   HostService service = HostService::kMessages;
@@ -115,6 +120,7 @@ struct TypeStep {
 struct KeyStep {
   std::string name;  // as written
   unsigned code = 0;
+  unsigned modifiers = 0;  // kMouseFlagControl for "Ctrl+"
 };
 
 struct AnswerStep {
@@ -212,10 +218,10 @@ struct ScreenshotStep {
 };
 
 using StepData =
-    std::variant<NoArguments, ActAsStep, ClanSizeStep, SwitchStep, RightsStep, ServiceStep,
-                 EventStep, TickStep, ClickStep, RowClickStep, MenuStep, TypeStep, KeyStep,
-                 AnswerStep, PickStep, PushStep, PushRawStep, SentStep, ReceivedStep, WindowStep,
-                 ControlTextStep, ControlStep, TextMatchStep, MemberStep, TitleStep, Part13Step,
-                 CharacterStep, ListCellStep, ScreenshotStep>;
+    std::variant<NoArguments, ActAsStep, ClanSizeStep, SwitchStep, RightsStep, OnlineStep,
+                 ServiceStep, EventStep, TickStep, ClickStep, RowClickStep, MenuStep, TypeStep,
+                 KeyStep, AnswerStep, PickStep, PushStep, PushRawStep, SentStep, ReceivedStep,
+                 WindowStep, ControlTextStep, ControlStep, TextMatchStep, MemberStep, TitleStep,
+                 Part13Step, CharacterStep, ListCellStep, ScreenshotStep>;
 
 }  // namespace sandbox

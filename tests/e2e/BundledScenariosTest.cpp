@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(DataScenarios, BundledScenario,
                                            "expel-beyond-chart.scn", "big-clan.scn",
                                            "lifecycle.scn", "quit.scn", "edit-refused.scn",
                                            "characters.scn", "battle-notice.scn", "alliance.scn",
-                                           "union-member.scn"),
+                                           "union-member.scn", "find-member.scn", "cues.scn",
+                                           "editor-preview.scn"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* c = info.param; *c && *c != '.'; ++c) {

@@ -192,18 +192,27 @@ std::vector<StepKind> PlayerSteps() {
       },
       TypeText));
   rows.push_back(StepRow<KeyStep>(
-      "key", kSection, StepRole::kAction, {{"key Escape"}, "a key: `" + KeyNames() + "`"},
+      "key", kSection, StepRole::kAction,
+      {{"key Escape", "key Ctrl+F"},
+       "a key: `" + KeyNames() + "`, or a letter A to Z; `Ctrl+` in front holds the Control key"},
       [](StepCursor& in) {
         KeyStep step;
         step.name = in.Word("a key name");
-        const std::optional<unsigned> code = KeyCodeFromName(step.name);
+        std::string key = step.name;
+        const std::string ctrl = "Ctrl+";
+        if (key.compare(0, ctrl.size(), ctrl) == 0) {
+          step.modifiers = kMouseFlagControl;
+          key = key.substr(ctrl.size());
+        }
+        std::optional<unsigned> code = KeyCodeFromName(key);
+        if (!code && key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') code = key[0];
         if (!code) StepCursor::Fail("unknown key \"" + step.name + "\" (" + KeyNames() + ")");
         step.code = *code;
         return step;
       },
       [](StepRun& run, const KeyStep& step) {
         if (!run.Desktop()) return StepFailed("there is no desktop");
-        run.Desktop()->FeedKeyDown(step.code);
+        run.Desktop()->FeedKeyDown(step.code, step.modifiers);
         return StepOutcome{};
       }));
   rows.push_back(StepRow<AnswerStep>(

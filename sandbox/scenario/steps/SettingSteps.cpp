@@ -153,6 +153,26 @@ std::vector<StepKind> WhoPlaysSteps() {
         member->rights = step.mask;
         return StepOutcome{};
       }));
+  rows.push_back(StepRow<OnlineStep>(
+      "online", kSection, StepRole::kSetting,
+      {{"online 10035 yes", "online 10035 no"},
+       "a member of the server's world comes online or goes offline (the next `push 1033` shows "
+       "it)"},
+      [](StepCursor& in) {
+        OnlineStep step;
+        step.memberId = static_cast<uint32_t>(in.Number("a member id", 1, 0xFFFFFFFFLL));
+        step.online = ReadSwitch(in, "yes", "no", "yes or no",
+                                 "expected \"online <id> yes\" or \"online <id> no\"");
+        return step;
+      },
+      [](StepRun& run, const OnlineStep& step) {
+        Player* member = run.Session().Server().MutableWorld().FindPlayer(step.memberId);
+        if (!member || !member->clanId) {
+          return StepFailed("the server has no clan member " + std::to_string(step.memberId));
+        }
+        member->online = step.online;
+        return StepOutcome{};
+      }));
   rows.push_back(StepRow<SwitchStep>(
       "dead", kSection, StepRole::kSetting,
       {{"dead yes", "dead no"}, "the player's character is dead or alive"},
