@@ -18,6 +18,7 @@ class ScrollConnection final : public BasicConnection1 {
  public:
   ScrollConnection(ListCtrl* list, void (*fn)(ListCtrl*, int))
       : BasicConnection1(list), m_list(list), m_fn(fn) {}
+  void Destroy() override { delete this; }
   void Invoke(uint32_t pos) override { m_fn(m_list, static_cast<int>(pos)); }
 
  private:

@@ -11,12 +11,15 @@
 
 #include "host/trellis/Signal.h"
 
-// A bound handler of two 32-bit arguments. Operations in slot order: the target object, destroy
-// (both from BasicConnection), invoke.
+// A bound handler of two 32-bit arguments. Operations in slot order: the target object (0),
+// destroy (1; both from BasicConnection), invoke (2).
 class BasicConnection2 : public BasicConnection {
  public:
   using BasicConnection::BasicConnection;
   virtual void Invoke(uint32_t first, uint32_t second) = 0;
+
+ protected:
+  ~BasicConnection2() = default;
 };
 
 class Signal2 : public BasicSignal {
@@ -29,10 +32,11 @@ class Signal2 : public BasicSignal {
 
 // Calls target->fn(first, second); the arguments arrive as the signal's 32-bit values.
 template <class T>
-class MemberConnection2 : public BasicConnection2 {
+class MemberConnection2 final : public BasicConnection2 {
  public:
   MemberConnection2(T* target, void (T::*fn)(int, int))
       : BasicConnection2(target), m_target(target), m_fn(fn) {}
+  void Destroy() override { delete this; }
   void Invoke(uint32_t first, uint32_t second) override {
     (m_target->*m_fn)(static_cast<int>(first), static_cast<int>(second));
   }

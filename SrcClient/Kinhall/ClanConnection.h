@@ -5,7 +5,8 @@
 //   list->RightClicked.connect(new ClanConnection2<MyPage>(this, &MyPage::OnRow));
 //
 // Each holds the target window and its member function; the signal owns the connection and
-// destroys it when the signal or the target goes.
+// destroys it when the signal or the target goes. Their tables are the toolkit's: the target
+// object, destroy (each frees itself; there is no virtual destructor), invoke.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class ClanConnection0 final : public BasicConnection0 {
  public:
   using Member = void (T::*)();
   ClanConnection0(T* target, Member member) : BasicConnection0(target), m_t(target), m_fn(member) {}
+  void Destroy() override { delete this; }
   void Invoke() override { (m_t->*m_fn)(); }
 
  private:
@@ -30,6 +32,7 @@ class ClanConnection1 final : public BasicConnection1 {
  public:
   using Member = void (T::*)(uint32_t);
   ClanConnection1(T* target, Member member) : BasicConnection1(target), m_t(target), m_fn(member) {}
+  void Destroy() override { delete this; }
   void Invoke(uint32_t arg) override { (m_t->*m_fn)(arg); }
 
  private:

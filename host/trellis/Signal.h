@@ -12,11 +12,15 @@
 // first called by the next raise; a signal destroyed by one of its own slots ends the raise.
 // Windows released from a slot are deleted only after the outermost raise or desktop event ends.
 //
-// A member-function connection in module code:
-//   template <class T> class MemberConnection0 : public BasicConnection0 {
+// A connection's table holds exactly: the target object, destroy, invoke. There is no virtual
+// destructor (it would take a slot of its own, two with the Itanium ABI); each concrete
+// connection frees itself in its Destroy. A member-function connection in module code:
+//   template <class T> class MemberConnection0 final : public BasicConnection0 {
 //    public:
 //     MemberConnection0(T* target, void (T::*fn)()) : BasicConnection0(target), m_t(target),
-//     m_fn(fn) {} void Invoke() override { (m_t->*m_fn)(); }
+//     m_fn(fn) {}
+//     void Destroy() override { delete this; }
+//     void Invoke() override { (m_t->*m_fn)(); }
 //    private:
 //     T* m_t;
 //     void (T::*m_fn)();
@@ -55,8 +59,8 @@ class TRELLIS_API SlotHolder {
   std::vector<BasicSignal*> m_signals;  // each signal once
 };
 
-// A bound handler. Operations in order: the target object, destroy, then (in the derived kinds)
-// invoke with the signal's arguments.
+// A bound handler. Operations in slot order: the target object (0), destroy (1), then (in the
+// derived kinds) invoke with the signal's arguments (2).
 class TRELLIS_API BasicConnection {
  public:
   explicit BasicConnection(SlotHolder* target) : m_target(target) {}
@@ -65,11 +69,12 @@ class TRELLIS_API BasicConnection {
 
   // The object whose member is called; may be null for a connection without a target.
   virtual SlotHolder* GetTargetObject() { return m_target; }
-  // Frees the connection; the signal calls it exactly once.
-  virtual void Destroy() { delete this; }
+  // Frees the connection (a concrete connection deletes itself); the signal calls it exactly once.
+  virtual void Destroy() = 0;
 
  protected:
-  virtual ~BasicConnection() = default;
+  // Not virtual: connections are freed through Destroy only.
+  ~BasicConnection() = default;
 
  private:
   SlotHolder* m_target;
@@ -79,12 +84,18 @@ class TRELLIS_API BasicConnection0 : public BasicConnection {
  public:
   using BasicConnection::BasicConnection;
   virtual void Invoke() = 0;
+
+ protected:
+  ~BasicConnection0() = default;
 };
 
 class TRELLIS_API BasicConnection1 : public BasicConnection {
  public:
   using BasicConnection::BasicConnection;
   virtual void Invoke(uint32_t arg) = 0;
+
+ protected:
+  ~BasicConnection1() = default;
 };
 
 // The connection list and its safe raise. Derived signals add typed connect and raise.

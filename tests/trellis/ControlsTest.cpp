@@ -11,18 +11,20 @@
 
 namespace {
 
-class Counter0 : public BasicConnection0 {
+class Counter0 final : public BasicConnection0 {
  public:
   explicit Counter0(int* count) : BasicConnection0(nullptr), m_count(count) {}
+  void Destroy() override { delete this; }
   void Invoke() override { ++*m_count; }
 
  private:
   int* m_count;
 };
 
-class Recorder1 : public BasicConnection1 {
+class Recorder1 final : public BasicConnection1 {
  public:
   explicit Recorder1(std::vector<uint32_t>* values) : BasicConnection1(nullptr), m_values(values) {}
+  void Destroy() override { delete this; }
   void Invoke(uint32_t value) override { m_values->push_back(value); }
 
  private:

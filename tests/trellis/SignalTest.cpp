@@ -12,10 +12,11 @@ namespace {
 
 // The module's way of binding members: a tiny template on BasicConnection0.
 template <class T>
-class MemberConnection0 : public BasicConnection0 {
+class MemberConnection0 final : public BasicConnection0 {
  public:
   MemberConnection0(T* target, void (T::*fn)())
       : BasicConnection0(target), m_target(target), m_fn(fn) {}
+  void Destroy() override { delete this; }
   void Invoke() override { (m_target->*m_fn)(); }
 
  private:
@@ -26,26 +27,28 @@ class MemberConnection0 : public BasicConnection0 {
 int g_liveConnections = 0;
 
 // A connection running a function, counting how many connections are alive.
-class FnConnection0 : public BasicConnection0 {
+class FnConnection0 final : public BasicConnection0 {
  public:
   FnConnection0(SlotHolder* target, std::function<void()> fn)
       : BasicConnection0(target), m_fn(std::move(fn)) {
     ++g_liveConnections;
   }
-  ~FnConnection0() override { --g_liveConnections; }
+  ~FnConnection0() { --g_liveConnections; }
+  void Destroy() override { delete this; }
   void Invoke() override { m_fn(); }
 
  private:
   std::function<void()> m_fn;
 };
 
-class FnConnection1 : public BasicConnection1 {
+class FnConnection1 final : public BasicConnection1 {
  public:
   FnConnection1(SlotHolder* target, std::function<void(uint32_t)> fn)
       : BasicConnection1(target), m_fn(std::move(fn)) {
     ++g_liveConnections;
   }
-  ~FnConnection1() override { --g_liveConnections; }
+  ~FnConnection1() { --g_liveConnections; }
+  void Destroy() override { delete this; }
   void Invoke(uint32_t arg) override { m_fn(arg); }
 
  private:

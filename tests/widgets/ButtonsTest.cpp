@@ -30,6 +30,7 @@ class Clicks : public SlotHolder {
 class CountClick final : public BasicConnection0 {
  public:
   explicit CountClick(Clicks* c) : BasicConnection0(c), m_c(c) {}
+  void Destroy() override { delete this; }
   void Invoke() override { ++m_c->count; }
 
  private:

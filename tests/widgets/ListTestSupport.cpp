@@ -6,6 +6,7 @@ template <class T>
 class Member1 final : public BasicConnection1 {
  public:
   Member1(T* target, void (T::*fn)(int)) : BasicConnection1(target), m_target(target), m_fn(fn) {}
+  void Destroy() override { delete this; }
   void Invoke(uint32_t arg) override { (m_target->*m_fn)(static_cast<int>(arg)); }
 
  private:

@@ -17,6 +17,7 @@ class Recorder : public SlotHolder {
 class ItemConnection final : public BasicConnection1 {
  public:
   explicit ItemConnection(Recorder* r) : BasicConnection1(r), m_r(r) {}
+  void Destroy() override { delete this; }
   void Invoke(uint32_t id) override { m_r->items.push_back(static_cast<int>(id)); }
 
  private:
@@ -26,6 +27,7 @@ class ItemConnection final : public BasicConnection1 {
 class ClickConnection final : public BasicConnection0 {
  public:
   explicit ClickConnection(Recorder* r) : BasicConnection0(r), m_r(r) {}
+  void Destroy() override { delete this; }
   void Invoke() override { ++m_r->clicks; }
 
  private:

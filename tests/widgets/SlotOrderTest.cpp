@@ -75,10 +75,10 @@ TEST(SlotOrder, MenuStaticBoxRadioIconBox) {
 }
 
 TEST(SlotOrder, TwoArgumentConnection) {
-  // Target, destroy, (the protected virtual destructor's two slots), invoke: where the toolkit's
-  // one-argument connection has its invoke.
+  // Target, destroy, invoke (no virtual destructor between them): where the toolkit's
+  // one-argument connection has its invoke, in either ABI.
   EXPECT_EQ(SlotOf(&BasicConnection::GetTargetObject), 0);
   EXPECT_EQ(SlotOf(&BasicConnection::Destroy), 1);
-  EXPECT_EQ(SlotOf(&BasicConnection2::Invoke), 4);
+  EXPECT_EQ(SlotOf(&BasicConnection2::Invoke), 2);
   EXPECT_EQ(SlotOf(&BasicConnection2::Invoke), SlotOf(&BasicConnection1::Invoke));
 }
