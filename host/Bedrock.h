@@ -1,7 +1,9 @@
 // Bedrock.dll: the client's system log, kept beside the host's own log sink.
 #pragma once
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(BEDROCK_BUILD)
+#define KH_BEDROCK_API __declspec(dllexport)
+#elif defined(_WIN32)
 #define KH_BEDROCK_API __declspec(dllimport)
 #else
 #define KH_BEDROCK_API __attribute__((visibility("default")))

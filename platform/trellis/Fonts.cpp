@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -17,6 +18,16 @@ namespace trellis {
 namespace {
 
 constexpr int kDefaultSize = 12;
+
+// The font file: the build's choice, or on Windows the KINHALL_FONT_FILE of the environment when
+// set (the build names the system's SimSun, which a machine without it replaces).
+const char* FontFile() {
+#ifdef _WIN32
+  const char* fromEnvironment = std::getenv("KINHALL_FONT_FILE");
+  if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+#endif
+  return KINHALL_FONT_FILE;
+}
 
 // The FreeType library, the font file's bytes and the fonts made so far.
 class FontLibrary {
@@ -61,7 +72,7 @@ class FontLibrary {
  private:
   FontLibrary() {
     if (FT_Init_FreeType(&m_library) != 0) return;
-    FILE* file = std::fopen(KINHALL_FONT_FILE, "rb");
+    FILE* file = std::fopen(FontFile(), "rb");
     if (!file) return;
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);

@@ -1,6 +1,10 @@
 #include "platform/trellis/Gbk.h"
 
+#ifdef _WIN32
+#include "host/Win32.h"
+#else
 #include <iconv.h>
+#endif
 
 #include <vector>
 
@@ -9,9 +13,26 @@ namespace {
 
 constexpr int kTrailCount = 0xFF - 0x40;  // trail bytes 0x40..0xFE (0x7F stays unmapped)
 
-// Code points of every double-byte character, built once through iconv.
+// Code points of every double-byte character, built once through the system's code page 936
+// (Windows) or iconv (elsewhere).
 class GbkTable {
  public:
+#ifdef _WIN32
+  GbkTable() : m_codes(126 * kTrailCount, 0) {
+    constexpr UINT kCodePageGbk = 936;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        if (trail == 0x7F) continue;
+        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        wchar_t out[2] = {};
+        // One double-byte character gives one UTF-16 unit; every GBK character is in the BMP.
+        if (MultiByteToWideChar(kCodePageGbk, MB_ERR_INVALID_CHARS, in, 2, out, 2) == 1) {
+          m_codes[Index(lead, trail)] = static_cast<uint16_t>(out[0]);
+        }
+      }
+    }
+  }
+#else
   GbkTable() : m_codes(126 * kTrailCount, 0) {
     iconv_t cd = iconv_open("UTF-32LE", "GBK");
     if (cd == reinterpret_cast<iconv_t>(-1)) return;
@@ -34,6 +55,7 @@ class GbkTable {
     }
     iconv_close(cd);
   }
+#endif
 
   uint32_t Get(int lead, int trail) const { return m_codes[Index(lead, trail)]; }
 

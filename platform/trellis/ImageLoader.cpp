@@ -1,8 +1,10 @@
 // CImageLoader: images from files (through stb_image) and from memory, counted per use.
-#include <dirent.h>
 #include <stb_image.h>
+#ifndef _WIN32
+#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#endif
 
 #include <string>
 #include <unordered_map>
@@ -30,6 +32,25 @@ LoaderState& State() {
   return *state;
 }
 
+bool IsAbsolute(const std::string& path) {
+#ifdef _WIN32
+  // "/x", "C:/x"
+  if (path.size() >= 2 && path[1] == ':') return true;
+#endif
+  return !path.empty() && path[0] == '/';
+}
+
+#ifdef _WIN32
+// Windows itself finds names without regard to case; the name is lowered so that one file is
+// one cached image however it is spelled.
+std::string FindIgnoringCase(const std::string& path) {
+  std::string lowered = path;
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+#else
 bool Exists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
@@ -69,6 +90,7 @@ std::string FindIgnoringCase(const std::string& path) {
   }
   return found;
 }
+#endif
 
 std::string Resolve(const char* gamePath) {
   std::string path(gamePath);
@@ -76,7 +98,7 @@ std::string Resolve(const char* gamePath) {
     if (c == '\\') c = '/';
   }
   const std::string& root = State().dataRoot;
-  if (path[0] != '/' && !root.empty()) path = root + (root.back() == '/' ? "" : "/") + path;
+  if (!IsAbsolute(path) && !root.empty()) path = root + (root.back() == '/' ? "" : "/") + path;
   return FindIgnoringCase(path);
 }
 

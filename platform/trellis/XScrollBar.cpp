@@ -180,7 +180,8 @@ void XScrollBar::OnMouseMove(int button, unsigned flags, POINT pt) {
   if (free <= 0) return;
   const bool vertical = m_style == kScrollVertical;
   const int trackStart = vertical ? GetUpButtonRect().bottom : GetUpButtonRect().right;
-  const int offset = std::clamp((vertical ? pt.y : pt.x) - m_dragOffset - trackStart, 0, free);
+  const int along = static_cast<int>(vertical ? pt.y : pt.x);  // LONG is long on Windows
+  const int offset = std::clamp(along - m_dragOffset - trackStart, 0, free);
   const long long range = static_cast<long long>(m_max) - m_min;
   MoveTo(m_min + static_cast<int>((offset * range + free / 2) / free));
 }

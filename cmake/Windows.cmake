@@ -1,0 +1,124 @@
+# The 32-bit Windows builds, from the same sources as the Linux build. scripts/windows-build.sh
+# runs both:
+#
+#   KINHALL_WINDOWS_ABI msvc   (cmake/toolchains/i686-windows-msvc.cmake): the game client's ABI.
+#       Kinhall.dll (one export, getKinhallInstance), Trellis.dll (its classes exported with
+#       Microsoft decoration), Bedrock.dll, the Windows host program kinhall-winhost.exe, and the
+#       check of the compiler's table layouts against the numbered slots (target vtable-check).
+#   KINHALL_WINDOWS_ABI mingw  (cmake/toolchains/i686-w64-mingw32.cmake): the test suite, run
+#       under Wine; the areas that do not port are left out (README, "Windows builds").
+#
+# What the script hands in:
+#   KINHALL_WINDOWS_DEPS   <deps>/freetype-<abi> (FreeType installed as a static library for this
+#                          ABI) and <deps>/pugixml (pugixml's source folder)
+#   KINHALL_HOST_TOOLS     the build machine's gbk-texts and vtable-check programs
+if(NOT KINHALL_WINDOWS_ABI MATCHES "^(msvc|mingw)$")
+  message(FATAL_ERROR "Windows builds need one of the toolchain files of cmake/toolchains")
+endif()
+
+set(KINHALL_WINDOWS_DEPS "" CACHE PATH "Dependencies built for this ABI (scripts/windows-build.sh)")
+set(KINHALL_HOST_TOOLS "" CACHE PATH "Folder of the build machine's gbk-texts and vtable-check")
+set(KINHALL_STB_INCLUDE /usr/include/stb CACHE PATH "stb's headers (Debian's libstb-dev)")
+set(KINHALL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source (libgtest-dev)")
+# A Windows machine with Chinese support has SimSun; KINHALL_FONT_FILE in the environment names
+# another font file at run time (the Wine runs use WenQuanYi Micro Hei).
+set(KINHALL_FONT_FILE "C:/Windows/Fonts/simsun.ttc" CACHE FILEPATH
+    "TrueType font with CJK glyphs used by the toolkit")
+set(KINHALL_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+
+foreach(required KINHALL_WINDOWS_DEPS KINHALL_HOST_TOOLS)
+  if(NOT ${required})
+    message(FATAL_ERROR "${required} is not set; build through scripts/windows-build.sh")
+  endif()
+endforeach()
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+# The toolkit, Bedrock and the module carry their Windows names: Trellis.dll, not libTrellis.dll.
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+
+add_compile_options(-Wall -Wextra -Werror)
+include_directories(${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+
+# ---- the build machine's tools ----
+add_executable(gbk-texts IMPORTED)
+set_target_properties(gbk-texts PROPERTIES IMPORTED_LOCATION ${KINHALL_HOST_TOOLS}/gbk-texts)
+
+# ---- dependencies ----
+set(_freetype ${KINHALL_WINDOWS_DEPS}/freetype-${KINHALL_WINDOWS_ABI})
+find_library(KINHALL_FREETYPE_LIBRARY NAMES freetype libfreetype PATHS ${_freetype}/lib
+             NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KINHALL_FREETYPE_LIBRARY)
+  message(FATAL_ERROR "no FreeType in ${_freetype}; build through scripts/windows-build.sh")
+endif()
+add_library(Freetype::Freetype STATIC IMPORTED)
+set_target_properties(Freetype::Freetype PROPERTIES IMPORTED_LOCATION ${KINHALL_FREETYPE_LIBRARY}
+                      INTERFACE_INCLUDE_DIRECTORIES ${_freetype}/include/freetype2)
+
+# stb is header-only here; the toolkit compiles its implementation (platform/windows).
+add_library(kinhall_stb INTERFACE)
+target_include_directories(kinhall_stb SYSTEM INTERFACE ${KINHALL_STB_INCLUDE})
+add_library(PkgConfig::STB ALIAS kinhall_stb)
+
+add_library(kinhall_pugixml STATIC ${KINHALL_WINDOWS_DEPS}/pugixml/src/pugixml.cpp)
+target_include_directories(kinhall_pugixml SYSTEM PUBLIC ${KINHALL_WINDOWS_DEPS}/pugixml/src)
+target_compile_options(kinhall_pugixml PRIVATE -w)
+if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
+  # libc++ without its compiled part has no streams; the host only parses from memory.
+  target_compile_definitions(kinhall_pugixml PUBLIC PUGIXML_NO_EXCEPTIONS PUGIXML_NO_STL)
+endif()
+add_library(PkgConfig::PUGIXML ALIAS kinhall_pugixml)
+
+if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
+  # Every image carries the support library and links against msvcrt.dll, kernel32.dll,
+  # user32.dll (the rectangle functions) and ntdll.dll (64-bit arithmetic helpers).
+  set(_mingw_lib ${KINHALL_MINGW_ROOT}/lib)
+  set(_imports ${CMAKE_BINARY_DIR}/imports)
+  file(MAKE_DIRECTORY ${_imports})
+  foreach(def msvcrt-extra ntdll-helpers)
+    set(_def ${CMAKE_SOURCE_DIR}/platform/windows/runtime/${def}.def)
+    add_custom_command(OUTPUT ${_imports}/${def}.lib
+                       COMMAND ${KINHALL_DLLTOOL} -m i386 -d ${_def} -l ${_imports}/${def}.lib
+                       DEPENDS ${_def} COMMENT "Import library ${def}.lib")
+    list(APPEND _import_libs ${_imports}/${def}.lib)
+  endforeach()
+  add_custom_target(kinhall_import_libs DEPENDS ${_import_libs})
+
+  add_library(KinhallRuntime STATIC
+              platform/windows/runtime/Runtime.cpp platform/windows/runtime/Chkstk.cpp
+              platform/windows/runtime/DllStartup.cpp platform/windows/runtime/ExeStartup.cpp)
+  add_dependencies(KinhallRuntime kinhall_import_libs)
+  set(KINHALL_SYSTEM_LIBS ${_import_libs} ${_mingw_lib}/libmsvcrt.a ${_mingw_lib}/libkernel32.a
+                          ${_mingw_lib}/libuser32.a)
+  target_link_libraries(KinhallRuntime INTERFACE ${KINHALL_SYSTEM_LIBS})
+  # From here on every program and DLL links the support library and starts through it.
+  link_libraries(KinhallRuntime)
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:/entry:_DllMainCRTStartup>"
+                   "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:/entry:mainCRTStartup>"
+                   "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:/subsystem:console>")
+else()
+  set(KINHALL_SYSTEM_LIBS user32 kernel32)
+  # GoogleTest from its source, with the posix threads of this MinGW.
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${KINHALL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(lib gtest gtest_main gmock gmock_main)
+    target_compile_options(${lib} PRIVATE -w)
+    add_library(GTest::${lib} ALIAS ${lib})
+  endforeach()
+  find_package(Threads REQUIRED)
+endif()
+
+add_subdirectory(platform)
+add_subdirectory(SrcClient)
+
+if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
+  add_subdirectory(platform/windows/host)
+  add_subdirectory(tests/abi)
+else()
+  add_subdirectory(sandbox)
+  enable_testing()
+  add_subdirectory(tests)
+endif()
