@@ -88,6 +88,11 @@ extern "C" float frexpf(float value, int* exponent) {
   return static_cast<float>(std::frexp(static_cast<double>(value), exponent));
 }
 
+// ---- mingw-w64's <stdlib.h> names strtod __strtod (its C99 version); msvcrt.dll's serves ----
+#undef strtod
+extern "C" double __cdecl strtod(const char* text, char** end);
+extern "C" double __strtod(const char* text, char** end) { return strtod(text, end); }
+
 // ---- C99 vsnprintf ----
 // mingw-w64's <stdio.h> routes snprintf and vsnprintf here. msvcrt's _vsnprintf neither terminates
 // a cut text nor answers the full length; this one does both, as C99 says.
