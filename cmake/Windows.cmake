@@ -100,13 +100,14 @@ if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
                    "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:/subsystem:console>")
 else()
   set(KINHALL_SYSTEM_LIBS user32 kernel32)
+  # MinGW's own C99 printf family (%zu, %lld) and the POSIX *_r time functions.
+  add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
   # GoogleTest from its source, with the posix threads of this MinGW.
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${KINHALL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  foreach(lib gtest gtest_main gmock gmock_main)
+  foreach(lib gtest gtest_main gmock gmock_main)  # GoogleTest makes the GTest:: names itself
     target_compile_options(${lib} PRIVATE -w)
-    add_library(GTest::${lib} ALIAS ${lib})
   endforeach()
   find_package(Threads REQUIRED)
 endif()
@@ -119,6 +120,14 @@ if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
   add_subdirectory(tests/abi)
 else()
   add_subdirectory(sandbox)
+  # What does not port (README, "Windows builds"): e2e_core loads Kinhall.so with dlopen and
+  # reads its ELF exports with nm, and e2e/SandboxProgramTest runs the sandbox program through a
+  # POSIX shell (popen, waitpid). On Windows kinhall-winhost loads the Microsoft-ABI Kinhall.dll
+  # and scripts/windows-test.sh checks its export table.
+  set(KINHALL_TESTS_NOT_PORTED e2e_core)
+  set(KINHALL_TEST_SOURCES_NOT_PORTED e2e/SandboxProgramTest.cpp)
   enable_testing()
   add_subdirectory(tests)
+  # The test clock takes GetTickCount in the program's import table (platform/windows).
+  target_sources(kinhall_test_support PRIVATE ${CMAKE_SOURCE_DIR}/platform/windows/TestClock.cpp)
 endif()

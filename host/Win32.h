@@ -15,6 +15,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// <windows.h> names MessageBoxA/W through this macro; our code calls neither and has a class of
+// that name (the sandbox's message box).
+#undef MessageBox
 #else
 #include <cstdint>
 

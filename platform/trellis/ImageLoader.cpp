@@ -41,12 +41,13 @@ bool IsAbsolute(const std::string& path) {
 }
 
 #ifdef _WIN32
-// Windows itself finds names without regard to case; the name is lowered so that one file is
-// one cached image however it is spelled.
+// Windows itself finds names without regard to case; the name is lowered, and the data root's
+// backslashes turned too, so that one file is one cached image however it is spelled.
 std::string FindIgnoringCase(const std::string& path) {
   std::string lowered = path;
   for (char& c : lowered) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '\\') c = '/';
   }
   return lowered;
 }

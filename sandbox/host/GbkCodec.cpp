@@ -1,6 +1,10 @@
 #include "sandbox/host/GbkCodec.h"
 
+#ifdef _WIN32
+#include "host/Win32.h"
+#else
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <vector>
@@ -8,6 +12,66 @@
 namespace sandbox {
 
 namespace {
+
+#ifdef _WIN32
+// Windows converts through its code page 936 (GBK). Code page 936 also gives the single byte
+// 0x80 a character, which GBK itself does not have; the checks below keep to GBK.
+constexpr UINT kCodePageGbk = 936;
+
+bool IsLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsTrail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// Every byte above 0x7F is a lead byte followed by a trail byte.
+bool IsWellFormedGbk(const std::string& gbk) {
+  for (size_t i = 0; i < gbk.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(gbk[i]);
+    if (byte < 0x80) continue;
+    if (!IsLead(byte) || i + 1 >= gbk.size() || !IsTrail(static_cast<unsigned char>(gbk[i + 1]))) {
+      return false;
+    }
+    ++i;
+  }
+  return true;
+}
+
+bool ToWide(UINT codePage, const std::string& text, std::vector<wchar_t>* wide) {
+  wide->clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  const int length =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (length <= 0) return false;
+  wide->resize(static_cast<size_t>(length));
+  return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, wide->data(),
+                             length) == length;
+}
+
+bool FromWide(UINT codePage, const std::vector<wchar_t>& wide, std::string* out) {
+  out->clear();
+  if (wide.empty()) return true;
+  const int size = static_cast<int>(wide.size());
+  BOOL lossy = FALSE;
+  BOOL* lossyOut = codePage == CP_UTF8 ? nullptr : &lossy;  // UTF-8 takes no default character
+  const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const int length =
+      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, lossyOut);
+  if (length <= 0 || lossy) return false;
+  out->resize(static_cast<size_t>(length));
+  return WideCharToMultiByte(codePage, flags, wide.data(), size, &(*out)[0], length, nullptr,
+                             lossyOut) == length &&
+         !lossy;
+}
+
+bool Convert(UINT to, UINT from, const std::string& text, std::string* out) {
+  if (from == kCodePageGbk && !IsWellFormedGbk(text)) return false;
+  std::vector<wchar_t> wide;
+  std::string result;
+  if (!ToWide(from, text, &wide) || !FromWide(to, wide, &result)) return false;
+  if (to == kCodePageGbk && !IsWellFormedGbk(result)) return false;
+  *out = std::move(result);
+  return true;
+}
+#else
 
 // One iconv conversion. Without a replacement character an invalid or unconvertible sequence
 // fails the whole text; with one, each bad byte becomes it and the conversion goes on.
@@ -40,8 +104,40 @@ bool Convert(const char* to, const char* from, const std::string& text, char rep
   return ok;
 }
 
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+bool Utf8ToGbk(const std::string& utf8, std::string* out) {
+  return Convert(kCodePageGbk, CP_UTF8, utf8, out);
+}
+
+bool GbkToUtf8(const std::string& gbk, std::string* out) {
+  return Convert(CP_UTF8, kCodePageGbk, gbk, out);
+}
+
+// Character by character: a byte that does not start a GBK character becomes '?' and the walk
+// goes on with the next byte.
+std::string GbkToUtf8ForDisplay(const std::string& gbk) {
+  std::string result;
+  for (size_t i = 0; i < gbk.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(gbk[i]);
+    if (byte < 0x80) {
+      result.push_back(static_cast<char>(byte));
+      continue;
+    }
+    std::string utf8;
+    if (i + 1 < gbk.size() && Convert(CP_UTF8, kCodePageGbk, gbk.substr(i, 2), &utf8)) {
+      result += utf8;
+      ++i;
+    } else {
+      result.push_back('?');
+    }
+  }
+  return result;
+}
+#else
 bool Utf8ToGbk(const std::string& utf8, std::string* out) {
   return Convert("GBK", "UTF-8", utf8, 0, out);
 }
@@ -55,5 +151,6 @@ std::string GbkToUtf8ForDisplay(const std::string& gbk) {
   if (!Convert("UTF-8", "GBK", gbk, '?', &result)) return gbk;
   return result;
 }
+#endif
 
 }  // namespace sandbox

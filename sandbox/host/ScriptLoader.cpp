@@ -1,6 +1,7 @@
 #include "sandbox/host/ScriptLoader.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -55,7 +56,8 @@ std::string ScriptLoader::NormalisePath(const std::string& gamePath) {
 std::string ScriptLoader::MapPath(const std::string& gamePath) const {
   const std::string normalised = NormalisePath(gamePath);
   if (normalised.empty()) return {};
-  return m_dataRoot.empty() ? normalised : m_dataRoot + "/" + normalised;
+  return m_dataRoot.empty() ? normalised
+                            : (std::filesystem::path(m_dataRoot) / normalised).string();
 }
 
 IScript* ScriptLoader::Fail(std::string why) {

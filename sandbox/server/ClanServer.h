@@ -146,7 +146,12 @@ class ClanServer {
   // Answers with a non-zero code and notes why.
   void Refuse(uint16_t messageId, uint16_t code, const char* why);
   // One transcript line (ASCII: ids, codes and sizes, no names).
+#ifdef __MINGW32__
+  // MinGW's "printf" is msvcrt's (no %zu); its C99 printf is "gnu_printf".
+  void Note(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+#else
   void Note(const char* format, ...) __attribute__((format(printf, 2, 3)));
+#endif
   void IdentityChanged();
 
   void SendMemberList(const Clan& clan);

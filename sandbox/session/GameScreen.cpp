@@ -139,7 +139,7 @@ class GameScreen::World final : public XWindow {
     const WPixel top(58, 92, 150);
     const WPixel low(176, 204, 226);
     for (int y = r.top; y < horizon; y += 4) {
-      const int weight = (y - r.top) * 256 / std::max(1, horizon - r.top);
+      const int weight = static_cast<int>((y - r.top) * 256 / std::max<long>(1, horizon - r.top));
       Fill(easel, r.left, y, r.right, std::min(y + 4, horizon), Mix(top, low, weight));
     }
     // Far mountains, then nearer hills.
@@ -160,7 +160,8 @@ class GameScreen::World final : public XWindow {
     // A road from the horizon to the bottom of the screen.
     const int cx = r.left + width / 2;
     for (int y = horizon; y < r.bottom; ++y) {
-      const int half = 20 + (y - horizon) * (width / 5) / std::max(1, height - (horizon - r.top));
+      const int half = 20 + static_cast<int>((y - horizon) * (width / 5) /
+                                             std::max<long>(1, height - (horizon - r.top)));
       Fill(easel, cx - half, y, cx + half, y + 1, WPixel(176, 156, 116));
     }
     // Houses of a village on both sides, and trees.

@@ -1,7 +1,11 @@
 #include "sandbox/session/ModuleLibrary.h"
 
+#ifdef _WIN32
+#include "host/Win32.h"
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <set>
@@ -23,6 +27,22 @@ bool ModuleLibrary::Load(const std::string& path, std::string* error) {
     if (error) *error = "the module " + path + " failed to start earlier in this process";
     return false;
   }
+#ifdef _WIN32
+  void* handle = LoadLibraryA(path.c_str());
+  if (!handle) {
+    if (error) {
+      *error = "cannot load the module " + path + ": error " + std::to_string(GetLastError());
+    }
+    return false;
+  }
+  void* symbol =
+      reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), "getKinhallInstance"));
+  if (!symbol) {
+    if (error) *error = "the module " + path + " does not export getKinhallInstance";
+    FreeLibrary(static_cast<HMODULE>(handle));
+    return false;
+  }
+#else
   // Local binding: the module's symbols stay its own, as a plug-in's should.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -36,6 +56,7 @@ bool ModuleLibrary::Load(const std::string& path, std::string* error) {
     dlclose(handle);
     return false;
   }
+#endif
   m_handle = handle;
   m_entry = reinterpret_cast<GetKinhallInstanceFn>(symbol);
   m_path = path;
@@ -50,11 +71,25 @@ void ModuleLibrary::Pin() {
 }
 
 void ModuleLibrary::Unload() {
+#ifdef _WIN32
+  if (m_handle) FreeLibrary(static_cast<HMODULE>(m_handle));
+#else
   if (m_handle) dlclose(m_handle);
+#endif
   m_handle = nullptr;
   m_entry = nullptr;
 }
 
+#ifdef _WIN32
+std::string ModulePathBesideProgram() {
+  char self[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "Kinhall.dll";
+  std::string path(self, length);
+  const size_t slash = path.find_last_of("\\/");
+  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "\\Kinhall.dll";
+}
+#else
 std::string ModulePathBesideProgram() {
   char self[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -63,5 +98,7 @@ std::string ModulePathBesideProgram() {
   const size_t slash = path.find_last_of('/');
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/Kinhall.so";
 }
+
+#endif
 
 }  // namespace sandbox

@@ -22,7 +22,9 @@ TEST(TickCount, TheSeamFixesTheClockUntilReleased) {
   const DWORD second = GetTickCount();
   EXPECT_LE(first, second);  // the real clock never runs backwards (no wrap within a test run)
 
-  // Like the real counter it counts from the machine's start, not from the program's.
+#ifndef _WIN32
+  // Like the real counter it counts from the machine's start, not from the program's. (On
+  // Windows GetTickCount is the real counter itself.)
   double uptimeSeconds = 0;
   FILE* uptime = std::fopen("/proc/uptime", "r");
   ASSERT_NE(uptime, nullptr);
@@ -31,6 +33,7 @@ TEST(TickCount, TheSeamFixesTheClockUntilReleased) {
   const DWORD expected = static_cast<DWORD>(static_cast<unsigned long long>(uptimeSeconds * 1000));
   const DWORD ticks = GetTickCount();
   EXPECT_LT(static_cast<DWORD>(ticks - expected), 2000u) << ticks << " against " << expected;
+#endif
 }
 
 TEST(SysLog, KeepsEverySavedTextInOrder) {

@@ -1,8 +1,8 @@
 // Windows made from script nodes: stock types, stock properties, module-built windows.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/trellis/Trellis.h"
@@ -224,7 +224,8 @@ TEST_F(CreationTest, AbsurdScriptRectanglesAreKeptWithinTheDesktopRange) {
 TEST_F(CreationTest, ScriptImagesAreLoadedAndFreedWithTheWindow) {
   const std::string root =
       ::testing::TempDir() + "trellis_script_images_" + std::to_string(::getpid());
-  ::mkdir(root.c_str(), 0755);
+  std::error_code ignored;  // an existing folder is fine
+  std::filesystem::create_directory(root, ignored);
   IEasel* easel = IEasel::Create(4, 3);
   ASSERT_TRUE(easel->SavePng((root + "/up.png").c_str()));
   ASSERT_TRUE(easel->SavePng((root + "/skin.png").c_str()));

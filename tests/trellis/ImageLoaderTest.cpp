@@ -1,9 +1,9 @@
 // Image loading: the three file formats, game paths under the data root, the counted cache.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,9 +79,8 @@ class ImageLoaderTest : public TrellisTest {
   void SetUp() override {
     TrellisTest::SetUp();
     m_root = ::testing::TempDir() + "trellis_images_" + std::to_string(::getpid());
-    ::mkdir(m_root.c_str(), 0755);
-    ::mkdir((m_root + "/Data").c_str(), 0755);
-    ::mkdir((m_root + "/Data/Ui").c_str(), 0755);
+    std::error_code ignored;  // existing folders are fine
+    std::filesystem::create_directories(m_root + "/Data/Ui", ignored);
     WriteTga(m_root + "/Data/Ui/Frame.tga");
     WriteBmp(m_root + "/Data/Ui/frame.bmp");
     WritePng(m_root + "/Data/Ui/frame.png");

@@ -370,8 +370,8 @@ TEST_F(ListCtrlTest, SelectionSignals) {
   POINT pt{70, 300};
   EXPECT_EQ(list->SetCurSelAt(1, &pt), 1);  // always raises both
   EXPECT_EQ(list->SetCurSel(-7), -1);
-  POINT far{65535, 2};
-  EXPECT_EQ(list->SetCurSelAt(-1, &far), -1);
+  POINT distant{65535, 2};
+  EXPECT_EQ(list->SetCurSelAt(-1, &distant), -1);
   EXPECT_EQ(log.events, (std::vector<std::string>{"sel 1", "sel 1", "right 1 70,300", "sel -1",
                                                   "sel -1", "right -1 65535,2"}));
   POINT negative{-1, 0};
