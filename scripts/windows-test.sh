@@ -28,8 +28,8 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "Wine prefix: $WINEPREFIX"
   wineboot --init >/dev/null 2>&1
 fi
-# One wine server for all the runs below.
-wineserver --persistent=60
+# One wine server for all the runs below (wineboot's may still be there; then it serves).
+wineserver --persistent=60 2>/dev/null || true
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 # The toolkit draws with WenQuanYi Micro Hei (Debian's fonts-wqy-microhei) instead of SimSun.
 KINHALL_FONT_FILE=$(winepath -w /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)

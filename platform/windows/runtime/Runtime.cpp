@@ -93,6 +93,15 @@ extern "C" float frexpf(float value, int* exponent) {
 extern "C" double __cdecl strtod(const char* text, char** end);
 extern "C" double __strtod(const char* text, char** end) { return strtod(text, end); }
 
+// ---- stdin, stdout and stderr ----
+// mingw-w64's <stdio.h> reaches them through an imported __acrt_iob_func; msvcrt.dll has them
+// as its FILE array _iob.
+namespace {
+FILE* StandardStream(unsigned index) { return &_iob[index]; }
+}  // namespace
+extern "C" FILE* (*const kStandardStream)(unsigned)__asm__("__imp____acrt_iob_func") =
+    StandardStream;
+
 // ---- C99 vsnprintf ----
 // mingw-w64's <stdio.h> routes snprintf and vsnprintf here. msvcrt's _vsnprintf neither terminates
 // a cut text nor answers the full length; this one does both, as C99 says.
