@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ namespace {
 constexpr int kPanelNode = 10000;
 constexpr int kMemberListNode = 10205;
 constexpr int kMemberMenuNode = 10211;
-constexpr int kRowHeight = 18;  // the member list's "itemheight"
+constexpr int kRowHeight = 18;         // the member list's "itemheight"
+constexpr int kTitleStrip = 26;        // the panel's "titleheight"
+constexpr int kCaptionHalfWidth = 60;  // the caption is centred in the strip
 
 int g_failures = 0;
 
@@ -142,6 +145,34 @@ int main(int argc, char** argv) {
 
   // ---- the picture ----
   Check(desktop->SavePng(out.c_str()), "the picture of the screen is written");
+  // The clan's name, in Chinese, stands in the middle of the panel's title strip in the panel's
+  // fore colour.
+  std::string clanName;
+  winhost::ToGbk("凌云阁", &clanName);
+  ITTFont* font = XFontCreate::GetDefaultFont();
+  Check(font && font->GetTextWidth(clanName.c_str()) == 3 * font->GetSize(),
+        "the toolkit's font has the Chinese glyphs (one em each)");
+  Check(panel && std::string(panel->GetWindowTextA()) == clanName,
+        "the panel's caption is the clan's name");
+  if (panel) {
+    const RECT& r = panel->GetWindowRect();
+    int textPixels = 0;
+    const int centre = static_cast<int>((r.left + r.right) / 2);
+    for (int y = r.top; y < r.top + kTitleStrip; ++y) {
+      for (int x = centre - kCaptionHalfWidth; x < centre + kCaptionHalfWidth; ++x) {
+        // Glyph pixels are blended into the dark frame: count the ones close to the caption's
+        // light colour.
+        const WPixel p = desktop->GetEasel()->GetPixel(x, y);
+        const WPixel fore = panel->GetForeColor();
+        const bool close = std::abs(p.Red() - fore.Red()) < 48 &&
+                           std::abs(p.Green() - fore.Green()) < 48 &&
+                           std::abs(p.Blue() - fore.Blue()) < 48;
+        textPixels += close ? 1 : 0;
+      }
+    }
+    std::printf("title strip: %d pixels of the caption's colour\n", textPixels);
+    Check(textPixels >= 20, "the picture shows the caption drawn in the title strip");
+  }
   std::printf("picture: %s\n", out.c_str());
 
   // ---- release: the module takes its windows and subscriptions along ----
