@@ -36,6 +36,7 @@ fetch_source() { # package folder-glob
   if compgen -G "$deps/src/$glob" >/dev/null; then return; fi
   local work=$deps/src/.fetch-$package
   rm -rf "$work" && mkdir -p "$work"
+  chmod a+rwx "$work"  # apt downloads as its own user when it runs as root
   if ! (cd "$work" && apt-get source -qq --download-only "$package" >/dev/null 2>&1); then
     enable_deb_src
     (cd "$work" && apt-get source -qq --download-only "$package" >/dev/null)
@@ -56,13 +57,15 @@ enable_deb_src() {
     exit 1
   fi
   echo "Adding deb-src lines for Debian's source packages: $list"
-  local suites
-  suites=$(grep -h '^Suites:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1 | cut -d: -f2- |
-    xargs || true)
+  # The mirror and suites of the machine's own Debian lines, else Debian 12's.
+  local sources=/etc/apt/sources.list.d/debian.sources uris suites
+  uris=$(grep -h '^URIs:' "$sources" 2>/dev/null | head -1 | cut -d: -f2- | xargs || true)
+  suites=$(grep -h '^Suites:' "$sources" 2>/dev/null | head -1 | cut -d: -f2- | xargs || true)
+  [[ -n $uris ]] || uris="http://deb.debian.org/debian"
   [[ -n $suites ]] || suites="bookworm bookworm-updates"
   cat >"$list" <<EOF
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: $uris
 Suites: $suites
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg

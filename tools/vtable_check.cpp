@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
     int expected = -1;
     std::string what;
     if (e.args.size() != wanted) {
+      what = e.kind + "(";
+      for (size_t i = 0; i < e.args.size(); ++i) what += (i ? ", " : "") + e.args[i];
+      what += ")";
       why = "malformed entry";
     } else if (e.kind == "KH_DESTRUCTOR_SLOT") {
       what = e.args[0] + "::~" + e.args[0];
