@@ -200,6 +200,92 @@ bool Save(const Image& img, const std::string& folder, const std::string& name) 
   return false;
 }
 
+// A scroll arrow for the icon chooser: a button with a triangle pointing left or right.
+Image ArrowButton(int w, int h, bool right, State state) {
+  Image img = Button(w, h, state);
+  const Rgb mark = state == kDisable ? Rgb{150, 144, 136} : Rgb{255, 232, 170};
+  const int cx = w / 2;
+  const int cy = h / 2;
+  for (int i = 0; i < 6; ++i) {
+    const int x = right ? cx - 3 + i : cx + 2 - i;
+    for (int y = cy - 5 + i; y <= cy + 5 - i; ++y) img.Set(x, y, mark);
+  }
+  return img;
+}
+
+// A flat field of the positions chart that can be clicked: dark with a thin border, lighter
+// under the pointer.
+Image Field(int w, int h, State state) {
+  Image img(w, h);
+  Rgb fill{30, 22, 14}, border = kGoldDark;
+  if (state == kHover) {
+    fill = Rgb{58, 42, 24};
+    border = kGold;
+  } else if (state == kDown) {
+    fill = Rgb{20, 14, 9};
+    border = kGold;
+  } else if (state == kDisable) {
+    fill = Rgb{36, 32, 28};
+    border = Rgb{90, 84, 76};
+  }
+  img.Fill(1, 1, w - 1, h - 1, fill);
+  img.Frame(0, 0, w, h, border, border);
+  return img;
+}
+
+// The four frames of a rights cell, side by side: unticked, ticked, and the two read-only ones.
+Image CheckCells() {
+  const int frame = 16;
+  Image img(frame * 4, frame);
+  for (int f = 0; f < 4; ++f) {
+    const bool readOnly = f >= 2;
+    const bool ticked = f % 2 == 1;
+    const int x0 = f * frame + 2;
+    const Rgb box = readOnly ? Rgb{44, 40, 36} : Rgb{22, 17, 12};
+    const Rgb edge = readOnly ? Rgb{110, 104, 96} : kGold;
+    img.Fill(x0, 2, x0 + 12, 14, box);
+    img.Frame(x0, 2, x0 + 12, 14, edge, edge);
+    if (!ticked) continue;
+    const Rgb mark = readOnly ? Rgb{170, 164, 150} : Rgb{120, 230, 140};
+    // A tick: down from (2, 7) to (5, 10), then up to (10, 4), two pixels thick.
+    for (int i = 0; i <= 3; ++i) {
+      img.Set(x0 + 2 + i, 6 + i, mark);
+      img.Set(x0 + 2 + i, 7 + i, mark);
+    }
+    for (int i = 0; i <= 5; ++i) {
+      img.Set(x0 + 5 + i, 9 - i, mark);
+      img.Set(x0 + 5 + i, 10 - i, mark);
+    }
+  }
+  return img;
+}
+
+// The founding dialogs, the text input, the positions chart, the unit list and the rights windows.
+bool SaveDialogSkins(const std::string& out) {
+  struct FrameSize {
+    const char* name;
+    int w, h, title;
+  };
+  const FrameSize frames[] = {
+      {"create_clan_frame", 320, 306, 26}, {"create_union_frame", 300, 136, 26},
+      {"input_frame", 300, 132, 26},       {"positions_frame", 536, 332, 26},
+      {"unit_frame", 320, 300, 26},        {"rights_frame", 520, 440, 26},
+      {"person_frame", 270, 382, 26},
+  };
+  bool ok = Save(CheckCells(), out, "check_cells");
+  for (const FrameSize& f : frames) ok = ok && Save(WindowFrame(f.w, f.h, f.title), out, f.name);
+  for (int s = kUp; s <= kDisable && ok; ++s) {
+    const State state = static_cast<State>(s);
+    const std::string suffix = std::string("_") + kStateNames[s];
+    ok = Save(ArrowButton(24, 38, false, state), out, "arrow_left" + suffix) &&
+         Save(ArrowButton(24, 38, true, state), out, "arrow_right" + suffix) &&
+         Save(Button(164, 24, state), out, "button164" + suffix) &&
+         Save(Field(164, 22, state), out, "field164" + suffix) &&
+         Save(Field(106, 20, state), out, "field106" + suffix);
+  }
+  return ok;
+}
+
 struct ButtonSize {
   const char* name;
   int w, h;
@@ -231,5 +317,6 @@ int main(int argc, char** argv) {
     ok = ok && Save(Tab(84, 26, true, state), out, std::string("tab_active_") + kStateNames[s]);
     ok = ok && Save(Tab(84, 26, false, state), out, std::string("tab_inactive_") + kStateNames[s]);
   }
+  ok = ok && SaveDialogSkins(out);
   return ok ? 0 : 1;
 }

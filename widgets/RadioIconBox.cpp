@@ -100,6 +100,7 @@ void RadioIconBox::OnMouseUp(int button, unsigned flags, POINT pt) {
   } else {
     SetStateAndRedraw(0);
   }
+  Clicked();
   XWindow::OnMouseUp(button, flags, pt);
 }
 

@@ -1,9 +1,9 @@
 // RadioIconBox: a box showing one icon that can be the selected member of a RadioIconGroup.
 //
 // A button release on the box selects it (in a group: the group selects it and unselects the
-// others). A selected box draws a one-pixel frame in its select colour, inset by 2. A box without
-// an icon is 30 x 30 and lets the mouse through to what lies below. The box raises no signal;
-// owners read the selection from the group or the boxes.
+// others) and then raises Clicked, so an owner learns which box the player chose. A selected box
+// draws a one-pixel frame in its select colour, inset by 2. A box without an icon is 30 x 30 and
+// lets the mouse through to what lies below.
 #pragma once
 
 #include <vector>
@@ -64,6 +64,9 @@ class RadioIconBox : public XWindow {
   bool IsSelected() const { return m_unselected == 0; }
   WPixel GetSelectColor() const { return m_selectColor; }
   const NineGridSkin& GetSkin() const { return m_skin; }
+
+  // Raised after a button release has selected the box.
+  Signal0 Clicked;
 
   // ---- XWindow ----
   bool IsTransparent() override;

@@ -51,6 +51,75 @@ std::vector<uint8_t> ClanRecordPayload(uint32_t leaderId, const std::string& lea
   return testsupport::ClanRecordPayload(r);
 }
 
+namespace {
+
+// The controls the founding dialogs, the text input, the positions chart, the unit list and the
+// rights windows need, by the node of their window.
+std::string DialogControls(int node, int skipControl) {
+  struct Control {
+    int node;
+    int id;
+    const char* type;
+  };
+  static const Control kControls[] = {
+      {30000, 30001, "button"},       {30000, 30002, "button"},
+      {30000, 30003, "button"},       {30000, 30004, "edit"},
+      {30000, 30005, "edit"},         {30000, 30009, "button"},
+      {30000, 30010, "button"},       {30000, 30011, "radioiconbox"},
+      {30000, 30012, "radioiconbox"}, {30000, 30013, "radioiconbox"},
+      {120000, 120002, "edit"},       {120000, 120003, "button"},
+      {120000, 120004, "button"},     {150000, 150001, "static"},
+      {150000, 150002, "edit"},       {150000, 150003, "button"},
+      {150000, 150004, "button"},     {140000, 140001, "button"},
+      {90000, 90001, "button"},       {90000, 90003, "edit"},
+      {90000, 90005, "button"},       {90000, 90007, "button"},
+      {90000, 90008, "button"},       {90000, 90009, "button"},
+      {80000, 80001, "button"},       {80000, 80004, "button"},
+      {80000, 80005, "button"},
+  };
+  std::string xml;
+  const auto add = [&xml, skipControl](int id, const std::string& type, const std::string& body) {
+    if (id == skipControl) return;
+    xml += "    <" + type + " id=\"" + std::to_string(id) + "\" rect=\"0,0,30,30\"" + body;
+  };
+  for (const Control& c : kControls) {
+    if (c.node == node) add(c.id, c.type, "/>\n");
+  }
+  const std::string column = "      <Column caption=\"c\"/>\n";
+  if (node == 90000) {
+    for (int id : {90020, 90021, 90022, 90023, 90024, 90040, 90041, 90042, 90043, 90044}) {
+      add(id, "checkbox", "/>\n");
+    }
+  } else if (node == 80000) {
+    std::string columns = column + column;
+    for (int k = 0; k < 5; ++k) columns += "      <Column caption=\"r\" itemtype=\"1\"/>\n";
+    add(80003, "listctrl", ">\n" + columns + "    </listctrl>\n");
+  } else if (node == 140000) {
+    add(140002, "listctrl", ">\n" + column + column + column + column + "    </listctrl>\n");
+  } else if (node == 130000) {
+    add(130001, "button", "/>\n");
+    add(130002, "button", "/>\n");
+    for (int row = 4; row <= 9; ++row) {
+      const int base = 130000 + row * 100;
+      add(base + 1, "button", "/>\n");
+      add(base + 2, base == 130500 ? "button" : "static", "/>\n");
+      if (row >= 7) add(base + 3, "static", "/>\n");
+    }
+    for (int unit = 10; unit <= 21; ++unit) {
+      const int base = 130000 + unit * 100;
+      if (unit <= 12 || (unit >= 16 && unit <= 18)) {
+        add(base + 1, "static", "/>\n");
+        add(base + 2, "static", "/>\n");
+      } else {
+        add(base + 1, "button", "/>\n");
+      }
+    }
+  }
+  return xml;
+}
+
+}  // namespace
+
 std::string WindowScript(int skipNode, int skipControl) {
   std::string xml = "<ClanWnd>\n";
   for (int node = 10000; node <= 150000; node += 10000) {
@@ -86,6 +155,7 @@ std::string WindowScript(int skipNode, int skipControl) {
                          "\" type=\"button\" rect=\"0,50,40,10\"/>\n";
       }
     }
+    xml += DialogControls(node, skipControl);
     xml += "  </Wnd>\n";
   }
   return xml + "</ClanWnd>\n";

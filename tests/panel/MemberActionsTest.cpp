@@ -441,8 +441,9 @@ TEST_F(MemberActionsTest, TheLeaderAndTheViceLeadersEditRightsStartingWithTheSel
     bool select;
     uint32_t firstMember;
   };
-  // Nothing selected comes first: the page leaves the first member as it is then.
-  const Case cases[] = {{"nothing selected", kPlayer, 0, false, 0},
+  // Nothing selected comes first: the page leaves the first member as it is then, and the
+  // editor's first fill lists the player first.
+  const Case cases[] = {{"nothing selected", kPlayer, 0, false, kPlayer},
                         {"leader", kPlayer, 0, true, kTarget},
                         {"vice leader", kOtherLeader, 2, true, kTarget}};
   for (const Case& c : cases) {
