@@ -233,6 +233,21 @@ Image Field(int w, int h, State state) {
   return img;
 }
 
+// A caption that fills a window's title strip and can be clicked: the strip's own gradient,
+// lighter under the pointer.
+Image TitleStrip(int w, int h, State state) {
+  Image img(w, h);
+  Rgb top{128, 86, 40}, bottom{78, 52, 26};
+  if (state == kHover) {
+    top = Rgb{156, 108, 52};
+    bottom = Rgb{100, 68, 34};
+  } else if (state == kDown) {
+    std::swap(top, bottom);
+  }
+  img.Gradient(0, 0, w, h, top, bottom);
+  return img;
+}
+
 // The four frames of a rights cell, side by side: unticked, ticked, and the two read-only ones.
 Image CheckCells() {
   const int frame = 16;
@@ -281,7 +296,8 @@ bool SaveDialogSkins(const std::string& out) {
          Save(ArrowButton(24, 38, true, state), out, "arrow_right" + suffix) &&
          Save(Button(164, 24, state), out, "button164" + suffix) &&
          Save(Field(164, 22, state), out, "field164" + suffix) &&
-         Save(Field(106, 20, state), out, "field106" + suffix);
+         Save(Field(106, 20, state), out, "field106" + suffix) &&
+         Save(TitleStrip(316, 24, state), out, "title_strip" + suffix);
   }
   return ok;
 }
