@@ -248,30 +248,37 @@ Image TitleStrip(int w, int h, State state) {
   return img;
 }
 
+// One check box of 16 x 16 pixels at x0: a 12-pixel box, ticked or not, read-only boxes grey.
+void DrawCheck(Image& img, int x0, bool ticked, bool readOnly) {
+  const Rgb box = readOnly ? Rgb{44, 40, 36} : Rgb{22, 17, 12};
+  const Rgb edge = readOnly ? Rgb{110, 104, 96} : kGold;
+  const int left = x0 + 2;
+  img.Fill(left, 2, left + 12, 14, box);
+  img.Frame(left, 2, left + 12, 14, edge, edge);
+  if (!ticked) return;
+  const Rgb mark = readOnly ? Rgb{190, 184, 168} : Rgb{120, 230, 140};
+  // A tick: down from (2, 6) to (5, 9), then up to (10, 4), two pixels thick.
+  for (int i = 0; i <= 3; ++i) {
+    img.Set(left + 2 + i, 6 + i, mark);
+    img.Set(left + 2 + i, 7 + i, mark);
+  }
+  for (int i = 0; i <= 5; ++i) {
+    img.Set(left + 5 + i, 9 - i, mark);
+    img.Set(left + 5 + i, 10 - i, mark);
+  }
+}
+
 // The four frames of a rights cell, side by side: unticked, ticked, and the two read-only ones.
 Image CheckCells() {
-  const int frame = 16;
-  Image img(frame * 4, frame);
-  for (int f = 0; f < 4; ++f) {
-    const bool readOnly = f >= 2;
-    const bool ticked = f % 2 == 1;
-    const int x0 = f * frame + 2;
-    const Rgb box = readOnly ? Rgb{44, 40, 36} : Rgb{22, 17, 12};
-    const Rgb edge = readOnly ? Rgb{110, 104, 96} : kGold;
-    img.Fill(x0, 2, x0 + 12, 14, box);
-    img.Frame(x0, 2, x0 + 12, 14, edge, edge);
-    if (!ticked) continue;
-    const Rgb mark = readOnly ? Rgb{170, 164, 150} : Rgb{120, 230, 140};
-    // A tick: down from (2, 7) to (5, 10), then up to (10, 4), two pixels thick.
-    for (int i = 0; i <= 3; ++i) {
-      img.Set(x0 + 2 + i, 6 + i, mark);
-      img.Set(x0 + 2 + i, 7 + i, mark);
-    }
-    for (int i = 0; i <= 5; ++i) {
-      img.Set(x0 + 5 + i, 9 - i, mark);
-      img.Set(x0 + 5 + i, 10 - i, mark);
-    }
-  }
+  Image img(16 * 4, 16);
+  for (int f = 0; f < 4; ++f) DrawCheck(img, f * 16, f % 2 == 1, f >= 2);
+  return img;
+}
+
+// A read-only check box alone, for the check boxes of a window that only shows rights.
+Image FixedCheck(bool ticked) {
+  Image img(16, 16);
+  DrawCheck(img, 0, ticked, true);
   return img;
 }
 
@@ -287,7 +294,9 @@ bool SaveDialogSkins(const std::string& out) {
       {"unit_frame", 320, 300, 26},        {"rights_frame", 520, 440, 26},
       {"person_frame", 270, 382, 26},
   };
-  bool ok = Save(CheckCells(), out, "check_cells");
+  bool ok = Save(CheckCells(), out, "check_cells") &&
+            Save(FixedCheck(false), out, "check_fixed_off") &&
+            Save(FixedCheck(true), out, "check_fixed_on");
   for (const FrameSize& f : frames) ok = ok && Save(WindowFrame(f.w, f.h, f.title), out, f.name);
   for (int s = kUp; s <= kDisable && ok; ++s) {
     const State state = static_cast<State>(s);

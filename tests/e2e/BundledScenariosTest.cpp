@@ -34,15 +34,16 @@ TEST_P(BundledScenario, Passes) {
   EXPECT_FALSE(result.transcriptPath.empty());
 }
 
-// Scenario files of data/Scenarios. Each needs the windows it drives: union-not-leader.scn joins
-// the list once the union dialog (CreateUnionWnd) is built.
+// Scenario files of data/Scenarios.
 INSTANTIATE_TEST_SUITE_P(DataScenarios, BundledScenario,
                          ::testing::Values("tour.scn", "expel.scn", "expel-not-allowed.scn",
                                            "expel-beyond-chart.scn", "big-clan.scn",
                                            "lifecycle.scn", "quit.scn", "edit-refused.scn",
                                            "characters.scn", "battle-notice.scn", "alliance.scn",
                                            "union-member.scn", "find-member.scn", "cues.scn",
-                                           "editor-preview.scn"),
+                                           "editor-preview.scn", "union-not-leader.scn",
+                                           "found-clan.scn", "found-union.scn",
+                                           "rename-position.scn", "edit-rights.scn"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* c = info.param; *c && *c != '.'; ++c) {
