@@ -198,6 +198,10 @@ TEST_F(RightsTest, SortAndScrollSurviveARefreshAndTheScrollStaysWithinTheList) {
   EXPECT_EQ(List().GetScrollPos(), scroll);
   EXPECT_EQ(std::string(List().GetItemText(0, 0)), "M700");
 
+  // A shorter list holds the position at its last page.
+  members.resize(40);
+  DeliverMembers(members, kPlayer);
+  EXPECT_EQ(List().GetScrollPos(), 40 - List().GetVisibleCount());
   DeliverMembers({W(kPlayer, "Me", 0, 0), W(5, "Five", 0, 0)}, kPlayer);
   EXPECT_EQ(List().GetScrollPos(), 0);
   EXPECT_EQ(List().GetItemCount(), 2);
