@@ -1,5 +1,6 @@
 #include "SrcClient/Kinhall/MemberAccWnd.h"
 
+#include <algorithm>
 #include <array>
 
 #include "SrcClient/Kinhall/ByteReader.h"
@@ -141,7 +142,7 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
 
   // The player's edits not yet confirmed, bit by bit: where a row differs from what the server
   // reported, the player ticked or cleared that bit.
-  std::map<uint32_t, Edit> edits;
+  Edits edits;
   for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
     const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
     const auto reported = m_reportedRights.find(id);
@@ -155,6 +156,7 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   m_rightsList->DeleteAllItems();
   m_rightsList->ResetSort();
   m_reportedRights.clear();
+  m_reportedRights.reserve(members->size());
   if (m_firstMember == 0) m_firstMember = m_ownId;
   const ClanMember* first = members->Find(m_firstMember);
   if (first) AddRow(*first, edits);
@@ -169,7 +171,7 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   return true;
 }
 
-void MemberAccWnd::AddRow(const ClanMember& member, const std::map<uint32_t, Edit>& edits) {
+void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits) {
   uint32_t shown = member.rights;
   const auto edit = edits.find(member.id);
   if (edit != edits.end()) {
@@ -197,8 +199,20 @@ void MemberAccWnd::OnSave() {
     const auto reported = m_reportedRights.find(id);
     if (reported == m_reportedRights.end()) continue;
     const uint32_t shown = ShownMask(row, reported->second);
-    if (shown != reported->second) m_changes[id] = shown;
+    if (shown != reported->second) m_changes.emplace_back(id, shown);
   }
+  // In ascending id order; an id listed twice is one member, whose last row counts.
+  std::stable_sort(m_changes.begin(), m_changes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (const auto& change : m_changes) {
+    if (kept > 0 && m_changes[kept - 1].first == change.first) {
+      m_changes[kept - 1] = change;
+    } else {
+      m_changes[kept++] = change;
+    }
+  }
+  m_changes.resize(kept);
   if (m_changes.empty()) {
     context.Notice(gbk::kNoticeNothingChanged);
     return;

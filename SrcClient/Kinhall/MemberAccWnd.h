@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "SrcClient/Kinhall/ClanMainWnd.h"
 
@@ -83,7 +85,8 @@ class MemberAccWnd : public ClanMainWnd {
   bool PlayerEditsRights() const;
   // The mask the row shows: reported with bits 0 to 4 as its cells are ticked.
   uint32_t ShownMask(int row, uint32_t reported) const;
-  void AddRow(const ClanMember& member, const std::map<uint32_t, Edit>& edits);
+  using Edits = std::unordered_map<uint32_t, Edit>;
+  void AddRow(const ClanMember& member, const Edits& edits);
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
@@ -97,7 +100,9 @@ class MemberAccWnd : public ClanMainWnd {
   uint32_t m_leaderId = 0;            // from the clan record at each fill; 0 when closed
   uint32_t m_ownId = 0;               // the player, at each fill; 0 when closed
   uint32_t m_firstMember = 0;         // listed first; 0: the player
-  std::map<uint32_t, uint32_t> m_reportedRights;  // the listed members' masks as the server sent
-  std::map<uint32_t, uint32_t> m_changes;         // the new masks of a save, by ascending id
+  // The listed members' masks as the server sent them.
+  std::unordered_map<uint32_t, uint32_t> m_reportedRights;
+  // The new masks of a save, (member id, mask) by ascending id.
+  std::vector<std::pair<uint32_t, uint32_t>> m_changes;
   ClanMainWnd* m_returnWindow = nullptr;
 };
