@@ -16,7 +16,7 @@
 #include "bench/BenchCounters.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XButton.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 #include "tests/support/WireBytes.h"
 #include "widgets/ListCtrl.h"

@@ -6,19 +6,11 @@
 #include <string>
 
 #include "host/trellis/XDesktop.h"
-#include "host/trellis/XScrollBar.h"
+#include "host/trellis/XItemGeometry.h"
 #include "sandbox/scenario/Scenario.h"
 #include "tests/e2e/SandboxRun.h"
 
 namespace {
-
-// The rights editor's list as the window script lays it out: the default font's header (15 + 2
-// pixels), rows of 18, and the first rights column after the name (110) and the join date (86),
-// each column 2 pixels after the one before.
-constexpr int kHeaderHeight = 17;
-constexpr int kRowHeight = 18;
-constexpr int kFirstRightsColumnLeft = (2 + 110) + (2 + 86) + 2;
-constexpr int kCheckBoxMiddle = 14;  // the box is drawn 9 to 23 pixels into its column
 
 sandbox::RunResult RunSteps(sandbox::ScenarioRunner& runner, const std::string& text) {
   const sandbox::ParsedScenario parsed = sandbox::ParseScenario(text, "rights");
@@ -38,23 +30,25 @@ TEST(RightsSave, TheRightsOfTwelveHundredMembersReachTheServerInThreeRequests) {
                                        "expect window 80000 visible\n");
   ASSERT_TRUE(result.ok()) << e2e::Failures(result);
 
-  // The player ticks the invite right of every member, scrolling with the wheel as he goes.
+  // The player ticks the invite right of every member, scrolling with the wheel as he goes; the
+  // list tells where it draws its cells (the toolkit's item geometry, as for the host).
   XDesktop* desktop = session.Desktop();
   XWindow* list = desktop->FindWindowByID(80003);
   ASSERT_NE(list, nullptr);
-  XScrollBar* bar = nullptr;
-  for (int i = 0; i < list->GetChildCount() && !bar; ++i) {
-    bar = dynamic_cast<XScrollBar*>(list->GetChild(i));
-  }
-  ASSERT_NE(bar, nullptr);
-  const RECT rc = list->GetWindowRect();
-  const int visibleRows = (rc.bottom - rc.top - kHeaderHeight - 10) / kRowHeight;
+  const XItemGeometry* cells = dynamic_cast<const XItemGeometry*>(list);
+  ASSERT_NE(cells, nullptr);
+  ASSERT_EQ(cells->GetItemCountOf(XItemKind::kRow), 1200);
+  const RECT& rc = list->GetWindowRect();
   const POINT middle{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  constexpr int kInviteColumn = 2;
   for (int row = 0; row < 1200; ++row) {
-    while (row >= bar->GetScrollPos() + visibleRows) desktop->FeedMouseWheel(-1, middle);
-    const int y =
-        rc.top + kHeaderHeight + (row - bar->GetScrollPos()) * kRowHeight + kRowHeight / 2 + 2;
-    desktop->Click(POINT{rc.left + kFirstRightsColumnLeft + kCheckBoxMiddle, y});
+    RECT cell{};
+    for (int turns = 0; !cells->GetItemPlace(XItemKind::kCell, row, kInviteColumn, &cell);
+         ++turns) {
+      ASSERT_LT(turns, 1200) << "row " << row << " never came into view";
+      desktop->FeedMouseWheel(-1, middle);
+    }
+    desktop->Click(POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
   }
 
   // The leader's and the two vice leaders' rows do not change: 1,197 members in requests of at

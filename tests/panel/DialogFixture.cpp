@@ -34,15 +34,9 @@ void DialogTest::ClickCell(int listId, int row, int col) {
   ListCtrl* list = Control<ListCtrl>(listId);
   ASSERT_NE(list, nullptr);
   ScrollTo(*list, row);
-  const RECT& rc = list->GetWindowRect();
-  // Columns follow each other 2 pixels apart from the list's left edge.
-  int left = rc.left;
-  for (int c = 0; c < col; ++c) left += 2 + list->GetColumn(c)->width;
-  left += 2;
-  const int y = rc.top + list->GetHeaderHeight() +
-                (row - list->GetScrollPos()) * list->GetItemHeight() + list->GetItemHeight() / 2 +
-                2;
-  Desktop().Click(POINT{left + 14, y});
+  RECT target{};
+  ASSERT_TRUE(list->GetCellTargetRect(row, col, &target)) << "cell " << row << ", " << col;
+  Desktop().Click(POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2});
 }
 
 void DialogTest::RestartWithIcons(int count) {

@@ -17,8 +17,8 @@ class DialogTest : public PanelTest {
   void Type(const std::string& text);
   // Clicks a control and types into it (a click on an edit box puts the caret at the click).
   void TypeInto(int control, const std::string& text);
-  // A left click on the cell (row, col) of the list with that id, at the middle of the cell's
-  // first 24 pixels (where a check cell draws its box); the row is scrolled into view first.
+  // A left click in the middle of the cell (row, col) of the list with that id, where a press
+  // reaches it (a check cell's box); the row is scrolled into view first.
   void ClickCell(int listId, int row, int col);
   // Scrolls the list until row is among the visible rows.
   void ScrollTo(ListCtrl& list, int row);
