@@ -1,7 +1,9 @@
 // Draws the window skins of the clan windows as RGBA PNG files: window frames, nine-grid skins of
 // lists, text boxes and menus, a list header strip, buttons and tab buttons in their four states.
 //
-//   make-skins <output folder>      (the committed images live in data/Data/Ui/Clan)
+//   make-skins <output folder> [<cursor folder>]
+//
+// (the committed images live in data/Data/Ui/Clan, the cursors in data/Cursor)
 //
 // Buttons and frames are drawn at the size the window script gives them (the toolkit draws a
 // button's image at its top-left, unscaled); the nine-grid skins are 24 x 24 with 8-pixel corners
@@ -69,6 +71,9 @@ class Image {
 
   bool Save(const std::string& path) const {
     return stbi_write_png(path.c_str(), m_w, m_h, 4, m_px.data(), m_w * 4) != 0;
+  }
+  bool SaveTga(const std::string& path) const {
+    return stbi_write_tga(path.c_str(), m_w, m_h, 4, m_px.data()) != 0;
   }
 
  private:
@@ -189,6 +194,42 @@ Image Tab(int w, int h, bool active, State state) {
   img.Set(w - 1, 1, kInk, 0);
   if (!active) {
     for (int x = 0; x < w; ++x) img.Set(x, h - 1, kGold);
+  }
+  return img;
+}
+
+// The cursor of the invitation pick: an arrow with its tip at the top-left corner and a small
+// person with a plus sign beside it, on a transparent ground.
+Image InviteCursor() {
+  Image img(32, 32);
+  const Rgb white{255, 250, 236};
+  // The arrow: a filled triangle with a dark outline.
+  for (int y = 0; y < 18; ++y) {
+    for (int x = 0; x <= y * 2 / 3 && x < 12; ++x) {
+      const bool edge = x == 0 || x == y * 2 / 3 || x == 11 || y == 17;
+      img.Set(x, y, edge ? kInk : white);
+    }
+  }
+  for (int y = 12; y < 22; ++y) {
+    const int x0 = 4 + (y - 12) / 2;
+    img.Set(x0, y, kInk);
+    img.Set(x0 + 1, y, white);
+    img.Set(x0 + 2, y, white);
+    img.Set(x0 + 3, y, kInk);
+  }
+  // The person: a head and shoulders in gold.
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (dx * dx + dy * dy <= 9) img.Set(21 + dx, 17 + dy, kGold);
+  for (int y = 22; y < 30; ++y)
+    for (int x = 15 + (29 - y) / 3; x <= 27 - (29 - y) / 3; ++x) img.Set(x, y, kGold);
+  // The plus sign.
+  const Rgb green{110, 220, 120};
+  for (int i = 0; i < 7; ++i) {
+    img.Set(25 + i, 13, green);
+    img.Set(25 + i, 14, green);
+    img.Set(28, 10 + i, green);
+    img.Set(29, 10 + i, green);
   }
   return img;
 }
@@ -322,8 +363,8 @@ const ButtonSize kButtonSizes[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-skins <output folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make-skins <output folder> [<cursor folder>]\n");
     return 2;
   }
   const std::string out = argv[1];
@@ -343,5 +384,15 @@ int main(int argc, char** argv) {
     ok = ok && Save(Tab(84, 26, false, state), out, std::string("tab_inactive_") + kStateNames[s]);
   }
   ok = ok && SaveDialogSkins(out);
+  // The windows of the player without a clan and of invitations.
+  ok = ok && Save(WindowFrame(520, 420, 26), out, "nonclan_frame") &&
+       Save(WindowFrame(320, 160, 26), out, "invite_frame") &&
+       Save(WindowFrame(340, 200, 26), out, "invitation_frame") &&
+       Save(WindowFrame(340, 300, 26), out, "intro_frame");
+  if (ok && argc > 2) {
+    const std::string path = std::string(argv[2]) + "/AddFriend.tga";
+    ok = InviteCursor().SaveTga(path);
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  }
   return ok ? 0 : 1;
 }

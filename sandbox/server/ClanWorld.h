@@ -53,7 +53,7 @@ struct WarehouseEntry {
   uint32_t itemId = 0;    // 0: money
   int32_t amount = 0;     // copper for money, else a number of items
   std::string note;       // shown as received (the server writes the date)
-  uint8_t operation = 1;  // 1 deposit, 2 withdrawal
+  uint8_t operation = 1;  // 1 deposit, 2 withdrawal, anything else a client shows as an error
 };
 
 struct Clan {
@@ -175,6 +175,7 @@ enum : uint32_t {
   kNoClanPlayerId = 20001,
   kFounderId = 30001,  // founder of a clan with enough supporters
   kFoundingClanId = 3001,
+  kUnknownItemId = 9901,  // an item of the warehouse log that the host's game data does not know
 };
 
 }  // namespace sandbox

@@ -2,7 +2,8 @@
 // world is made. It agrees with the sandbox host's defaults: the leader of the home clan is the
 // host's default player (10001) and the home clan its default clan (501); professions use the
 // host's codes 0 (novice) to 5; the warehouse log moves the host's items 1001, 1002, 2001 and
-// 3001; every clan uses the position rules of key 1.
+// 3001, and one item the host does not know (kUnknownItemId); every clan uses the position rules
+// of key 1.
 #include <cstdio>
 #include <initializer_list>
 
@@ -163,6 +164,16 @@ const FoundingSeed kFounding[] = {
      8,
      {20008, 20009}},
     {3003, "天机阁", "天机不可泄露。", 30003, "沐天机", "2013-05-07 07:58:00", 10, {}},
+    // The longest name a name field holds (15 characters, 30 bytes) and a name of one character.
+    {3004,
+     "风云际会天下英雄豪杰聚义堂总舵",
+     "四海之内皆兄弟。凡有志于行侠仗义、扶危济困者，不论门派出身，皆可入我聚义堂，共谋大业。",
+     30004,
+     "欧阳长风破浪",
+     "2013-12-31 23:59:59",
+     12,
+     {}},
+    {3005, "剑", "一剑。", 30005, "无名", "2013-06-01 12:00:00", 1, {}},
 };
 
 struct WarehouseSeed {
@@ -174,11 +185,18 @@ struct WarehouseSeed {
 };
 
 const WarehouseSeed kWarehouse[] = {
-    {"慕容云海", 0, 1234567, "05-06 20:15", 1}, {"钱多多", 1001, 3, "05-06 21:02", 1},
-    {"陆清风", 0, 50000, "05-06 21:40", 2},     {"许如意", 2001, 20, "05-07 07:55", 1},
-    {"石头", 1001, 1, "05-07 08:10", 2},        {"沈青衣", 0, 10000, "05-07 08:12", 1},
-    {"邓小川", 0, 99, "05-07 08:20", 1},        {"白露", 3001, 2, "05-07 08:21", 2},
-    {"岳千山", 1002, 5, "05-07 08:25", 1},      {"慕容云海", 0, 300000, "05-07 08:28", 2},
+    {"慕容云海", 0, 1234567, "05-06 20:15", 1},
+    {"钱多多", 1001, 3, "05-06 21:02", 1},
+    {"陆清风", 0, 50000, "05-06 21:40", 2},
+    {"许如意", 2001, 20, "05-07 07:55", 1},
+    {"石头", 1001, 1, "05-07 08:10", 2},
+    {"沈青衣", 0, 10000, "05-07 08:12", 1},
+    {"邓小川", 0, 99, "05-07 08:20", 1},
+    {"白露", 3001, 2, "05-07 08:21", 2},
+    {"岳千山", 1002, 5, "05-07 08:25", 1},
+    {"慕容云海", 0, 300000, "05-07 08:28", 2},
+    {"钱多多", kUnknownItemId, 4, "05-07 08:30", 1},  // an item the host's game data lacks
+    {"许如意", 0, 10001, "05-07 08:31", 0},           // an operation that is neither in nor out
 };
 
 const char* const kBattleNotices[] = {

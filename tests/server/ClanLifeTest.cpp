@@ -15,8 +15,8 @@ TEST_F(ServerTest, WarehouseLogListsMoneyAndItems) {
   const auto answers = TakeAnswers();
   ASSERT_EQ(answers.size(), 1u);
   const Block& log = answers[0].payload;
-  ASSERT_EQ(log.size(), 2u + 10 * 61);
-  EXPECT_EQ(U16At(log, 0), 10);
+  ASSERT_EQ(log.size(), 2u + 12 * 61);
+  EXPECT_EQ(U16At(log, 0), 12);
   EXPECT_EQ(TextAt(log, 2, 32), Gbk("慕容云海"));
   EXPECT_EQ(U32At(log, 34), 0u) << "money";
   EXPECT_EQ(U32At(log, 38), 1234567u);
@@ -25,6 +25,10 @@ TEST_F(ServerTest, WarehouseLogListsMoneyAndItems) {
   const size_t second = 2 + 61;
   EXPECT_EQ(U32At(log, second + 32), 1001u) << "item id";
   EXPECT_EQ(U32At(log, second + 36), 3u);
+  // The last two: an item the host does not know, and an operation that is neither in nor out.
+  const size_t unknown = 2 + 10 * 61;
+  EXPECT_EQ(U32At(log, unknown + 32), sandbox::kUnknownItemId);
+  EXPECT_EQ(log[unknown + 61 + 60], 0) << "neither deposit nor withdrawal";
 }
 
 TEST_F(ServerTest, BattleNoticeAnswerSignsTheClanUp) {

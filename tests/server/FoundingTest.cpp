@@ -24,9 +24,9 @@ TEST_F(ServerTest, FoundingListEchoesTheModeAndDescribesEveryClan) {
   const auto answers = TakeAnswers();
   ASSERT_EQ(answers.size(), 1u);
   const Block& list = answers[0].payload;
-  ASSERT_EQ(list.size(), 8 + 3 * kFoundingEntry);
+  ASSERT_EQ(list.size(), 8 + 5 * kFoundingEntry);
   EXPECT_EQ(U32At(list, 0), 100u) << "the key is the value the request asked with";
-  EXPECT_EQ(U32At(list, 4), 3u);
+  EXPECT_EQ(U32At(list, 4), 5u);
   const size_t e = 8;
   EXPECT_EQ(U32At(list, e), sandbox::kFoundingClanId);
   EXPECT_EQ(TextAt(list, e + 4, 32), Gbk("逍遥宫"));
@@ -36,6 +36,11 @@ TEST_F(ServerTest, FoundingListEchoesTheModeAndDescribesEveryClan) {
   EXPECT_EQ(TextAt(list, e + 200, 20), "2013-05-05 19:42:10");
   EXPECT_EQ(U16At(list, e + 220), 6);
   EXPECT_EQ(U16At(list, e + 222), 5) << "icon";
+  // The longest name its field holds keeps its zero byte.
+  const size_t longest = 8 + 3 * kFoundingEntry;
+  EXPECT_EQ(TextAt(list, longest + 4, 32), Gbk("风云际会天下英雄豪杰聚义堂总舵"));
+  EXPECT_EQ(list[longest + 4 + 30], 0);
+  EXPECT_EQ(TextAt(list, longest + kFoundingEntry + 4, 32), Gbk("剑"));
 }
 
 TEST_F(ServerTest, SupportIsOncePerPlayerAndNeverForOnesOwnClan) {
@@ -105,7 +110,7 @@ TEST_F(ServerTest, FounderWithEnoughSupportersEstablishesTheClan) {
   ActAs(sandbox::Role::kFounding);
   ASSERT_TRUE(Request(536, Bytes().U8(0)));
   EXPECT_EQ(TakeIdsAndCodes(), (IdsAndCodes{{536, 0}, {1031, 0}}));
-  EXPECT_EQ(server.World().founding.size(), 2u);
+  EXPECT_EQ(server.World().founding.size(), 4u);
   ASSERT_TRUE(Request(1033, Bytes().U8(0)));
   const auto answers = TakeAnswers();
   ASSERT_EQ(answers.size(), 1u);

@@ -1,6 +1,6 @@
 // The default world and the sandbox host's defaults describe the same game: the host's player is
 // the home clan's leader, and every profession, item and position rule the server uses is one the
-// host's game data knows.
+// host's game data knows, but for the one warehouse item it is meant not to know.
 #include "sandbox/host/SandboxHost.h"
 #include "sandbox/server/ServerRules.h"
 #include "tests/server/ServerHarness.h"
@@ -22,6 +22,10 @@ TEST(ServerAndHost, DefaultWorldUsesTheHostsPlayerProfessionsItemsAndRules) {
     EXPECT_EQ(clan.clanKey, sandbox::SandboxHost::kDefaultClanKey);
     for (const sandbox::WarehouseEntry& entry : clan.warehouse) {
       if (entry.itemId == 0) continue;  // money
+      if (entry.itemId == sandbox::kUnknownItemId) {
+        EXPECT_EQ(host.gameData->GetItem(entry.itemId), nullptr) << "meant to be unknown";
+        continue;
+      }
       EXPECT_NE(host.gameData->GetItem(entry.itemId), nullptr) << entry.itemId;
     }
   }
