@@ -1,6 +1,9 @@
 #include "tests/core/CoreFixture.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/bedrock/SysLog.h"
 #include "platform/win32/TestClock.h"
@@ -118,6 +121,53 @@ std::string DialogControls(int node, int skipControl) {
   return xml;
 }
 
+// The controls the other windows fail without, one line each (id first), by window node.
+struct NodeControls {
+  int node;
+  std::vector<std::pair<int, const char*>> controls;
+};
+
+const NodeControls kNodeControls[] = {
+    {40000,
+     {{40001, "<B type=\"button\" rect=\"0,0,10,10\"/>"},
+      {40003, "<B type=\"button\" rect=\"0,10,10,10\"/>"},
+      {40004,
+       "<listctrl rect=\"0,20,100,40\"><A caption=\"a\"/><B caption=\"b\"/><C "
+       "caption=\"c\"/><D caption=\"d\"/></listctrl>"},
+      {40006, "<staticbox rect=\"0,60,100,30\"/>"},
+      {40007, "<B type=\"button\" rect=\"20,0,10,10\"/>"},
+      {40008, "<B type=\"button\" rect=\"30,0,10,10\"/>"}}},
+    {50000,
+     {{50002, "<E type=\"edit\" rect=\"0,0,100,10\"/>"},
+      {50003, "<B type=\"button\" rect=\"0,10,10,10\"/>"},
+      {50004, "<B type=\"button\" rect=\"10,10,10,10\"/>"},
+      {50005, "<B type=\"button\" rect=\"20,10,10,10\"/>"}}},
+    {60000,
+     {{60001, "<staticbox rect=\"0,0,100,30\"/>"},
+      {60002, "<C type=\"checkbox\" rect=\"0,30,10,10\"/>"},
+      {60003, "<B type=\"button\" rect=\"0,40,10,10\"/>"},
+      {60004, "<B type=\"button\" rect=\"10,40,10,10\"/>"}}},
+    {70000,
+     {{70001, "<B type=\"button\" rect=\"0,0,10,10\"/>"},
+      {70002, "<staticbox rect=\"0,10,100,30\"/>"},
+      {70004, "<B type=\"button\" rect=\"10,0,10,10\"/>"}}},
+};
+
+std::string WindowControls(int node, int skipControl) {
+  std::string xml;
+  for (const NodeControls& entry : kNodeControls) {
+    if (entry.node != node) continue;
+    for (const auto& [id, element] : entry.controls) {
+      if (id == skipControl) continue;
+      // The element's tag name ends at the first blank or '>': the id goes right after it.
+      std::string line = element;
+      line.insert(line.find_first_of(" >"), " id=\"" + std::to_string(id) + "\"");
+      xml += "    " + line + "\n";
+    }
+  }
+  return xml;
+}
+
 }  // namespace
 
 std::string WindowScript(int skipNode, int skipControl) {
@@ -154,6 +204,8 @@ std::string WindowScript(int skipNode, int skipControl) {
                    : "    <B" + std::to_string(id) + " id=\"" + std::to_string(id) +
                          "\" type=\"button\" rect=\"0,50,40,10\"/>\n";
       }
+    } else {
+      xml += WindowControls(node, skipControl);
     }
     xml += DialogControls(node, skipControl);
     xml += "  </Wnd>\n";

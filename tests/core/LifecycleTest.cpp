@@ -140,8 +140,12 @@ TEST_F(Toggle, APlayerWithoutClanGetsTheNonClanPanelInModeZero) {
   NonClanPanel* panel = Windows().GetNonClanPanel();
   panel->SetMode(100);
   Module().ToggleClanWindow();
-  EXPECT_TRUE(panel->IsOpen());
   EXPECT_EQ(panel->GetMode(), 0);
+  // The panel asks for the clans being founded with its mode and shows when they come.
+  EXPECT_EQ(Sent(516), (std::vector<std::vector<uint8_t>>{{0}}));
+  EXPECT_FALSE(panel->IsOpen());
+  Deliver(516, 0, std::vector<uint8_t>(8, 0));
+  EXPECT_TRUE(panel->IsOpen());
   EXPECT_FALSE(Windows().GetClanPanelWnd()->IsOpen());
 }
 
@@ -152,8 +156,10 @@ TEST_F(Toggle, AClanBeingFoundedGetsTheNonClanPanelInMode100) {
   // The founding answer sets the flag and opens the panel by itself.
   Deliver(1033, 1, {100});
   EXPECT_TRUE(Controller().GetFoundingFlag());
-  EXPECT_TRUE(panel->IsOpen());
   EXPECT_EQ(panel->GetMode(), 100);
+  EXPECT_EQ(Sent(516), (std::vector<std::vector<uint8_t>>{{100}}));
+  Deliver(516, 0, std::vector<uint8_t>(8, 0));
+  EXPECT_TRUE(panel->IsOpen());
   // The toggle closes it again; closing does not touch the mode.
   Module().ToggleClanWindow();
   EXPECT_FALSE(panel->IsOpen());
@@ -190,6 +196,7 @@ TEST_F(Toggle, WithoutWindowsOrPlayerNothingBreaks) {
   StartOrFail();
   host.TakeAway(HostService::kPlayer);
   Module().ToggleClanWindow();  // no player: the non-clan panel
+  Deliver(516, 0, std::vector<uint8_t>(8, 0));
   EXPECT_TRUE(Windows().GetNonClanPanel()->IsOpen());
   module->DestroyWindows();
   EXPECT_EQ(Module().GetWindowManager(), nullptr);
