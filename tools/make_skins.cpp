@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
   ok = ok && Save(WindowFrame(520, 420, 26), out, "nonclan_frame") &&
        Save(WindowFrame(320, 160, 26), out, "invite_frame") &&
        Save(WindowFrame(340, 200, 26), out, "invitation_frame") &&
-       Save(WindowFrame(340, 300, 26), out, "intro_frame");
+       Save(WindowFrame(240, 320, 26), out, "intro_frame");
   if (ok && argc > 2) {
     const std::string path = std::string(argv[2]) + "/AddFriend.tga";
     ok = InviteCursor().SaveTga(path);
