@@ -89,11 +89,17 @@ void ClanIntroWnd::FillIntro(const uint8_t* payload, size_t length) {
   const std::string introduction = reader.Text(reader.remaining());
 
   SetWindowTextA(name.c_str());
-  m_introView->SetTitle(context.Module().GetIcon(static_cast<int16_t>(iconIndex)), name.c_str());
+  IBitmap* icon = context.Module().GetIcon(static_cast<int16_t>(iconIndex));
+  m_introView->SetTitle(icon, name.c_str());
   char filtered[kFilteredSize] = {};
   context.Module().FilterText(introduction.c_str(), filtered, static_cast<int>(sizeof filtered));
-  // An introduction that looks like markup but does not lay out still shows, as plain text.
-  if (!m_introView->SetText(filtered)) m_introView->AddPlainText(filtered);
+  if (!m_introView->SetText(filtered)) {
+    // An introduction that looks like markup but does not lay out still shows, as plain text in
+    // place of the lines the view did lay out.
+    m_introView->Clear();
+    m_introView->SetTitle(icon, name.c_str());
+    m_introView->AddPlainText(filtered);
+  }
 }
 
 void ClanIntroWnd::OnCloseClicked() { Close(); }

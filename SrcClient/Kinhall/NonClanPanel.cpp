@@ -210,8 +210,8 @@ void NonClanPanel::ShowChosen(int row) {
 void NonClanPanel::ShowIntro(uint32_t clanId, const FoundingList* list) {
   const FoundingClan* clan = list ? list->Find(clanId) : nullptr;
   if (!clan) return;
-  m_introView->SetTitle(context.Module().GetIcon(static_cast<int16_t>(clan->iconIndex)),
-                        clan->name.c_str());
+  IBitmap* icon = context.Module().GetIcon(static_cast<int16_t>(clan->iconIndex));
+  m_introView->SetTitle(icon, clan->name.c_str());
   char introduction[kFilteredSize] = {};
   context.Module().FilterText(clan->introduction.c_str(), introduction,
                               static_cast<int>(sizeof introduction));
@@ -227,7 +227,10 @@ void NonClanPanel::ShowIntro(uint32_t clanId, const FoundingList* list) {
   markup += std::to_string(clan->supporterCount);
   markup += gbk::kIntroEnd;
   if (!m_introView->SetText(markup.c_str())) {
-    // A text of the server's that breaks the markup still shows, as plain lines.
+    // A text of the server's that breaks the markup still shows, as plain lines in place of the
+    // lines the view did lay out.
+    m_introView->Clear();
+    m_introView->SetTitle(icon, clan->name.c_str());
     m_introView->AddPlainText(PlainIntro(*clan, introduction).c_str());
   }
 }

@@ -110,7 +110,9 @@ void RecvInvWnd::FillInvitation(const uint8_t* payload, size_t length) {
   char text[kInvitationTextSize] = {};
   FormatBounded(text, sizeof text, gbk::kInvitationFormat, inviterName.c_str(), clanName.c_str());
   if (!m_inviteView->SetText(text)) {
-    // Names of the server's that break the markup still show, as a plain line.
+    // Names of the server's that break the markup still show, as a plain line in place of what
+    // the view did lay out.
+    m_inviteView->Clear();
     const std::string plain =
         inviterName + gbk::kInvitationPlainInvites + clanName + gbk::kInvitationPlainClan;
     m_inviteView->AddPlainText(plain.c_str());
