@@ -226,7 +226,11 @@ void NonClanPanel::ShowIntro(uint32_t clanId, const FoundingList* list) {
   markup += gbk::kIntroSupportersLabel;
   markup += std::to_string(clan->supporterCount);
   markup += gbk::kIntroEnd;
-  if (!m_introView->SetText(markup.c_str())) {
+  // A text with a tag of its own would change the markup around it (or lose itself in it).
+  const bool textsHoldTags = clan->founderName.find('<') != std::string::npos ||
+                             clan->foundingTime.find('<') != std::string::npos ||
+                             std::strchr(introduction, '<') != nullptr;
+  if (textsHoldTags || !m_introView->SetText(markup.c_str())) {
     // A text of the server's that breaks the markup still shows, as plain lines in place of the
     // lines the view did lay out.
     m_introView->Clear();

@@ -109,7 +109,10 @@ void RecvInvWnd::FillInvitation(const uint8_t* payload, size_t length) {
 
   char text[kInvitationTextSize] = {};
   FormatBounded(text, sizeof text, gbk::kInvitationFormat, inviterName.c_str(), clanName.c_str());
-  if (!m_inviteView->SetText(text)) {
+  // A name with a tag of its own would change the markup around it (or lose itself in it).
+  const bool namesHoldTags =
+      inviterName.find('<') != std::string::npos || clanName.find('<') != std::string::npos;
+  if (namesHoldTags || !m_inviteView->SetText(text)) {
     // Names of the server's that break the markup still show, as a plain line in place of what
     // the view did lay out.
     m_inviteView->Clear();

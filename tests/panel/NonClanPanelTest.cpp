@@ -226,12 +226,31 @@ TEST_F(NonClanPanelTest, TheLongestTextsShowWhole) {
   EXPECT_EQ(lines.back(), Gbk("目前有支持者: 65535"));
 }
 
-TEST_F(NonClanPanelTest, ServerTextsThatBreakTheMarkupStillShowAsPlainLines) {
-  OpenWith({{3001, Gbk("逍遥宫"), "<text>open", Gbk("萧</text>逸尘"), 30001, "t", 2, 5}});
-  ClickClanRow(0);
-  EXPECT_EQ(ViewLines(Intro()),
-            (std::vector<std::string>{Gbk("创 建 者:萧</text>逸尘"), Gbk("创建时间:t"),
-                                      Gbk("介    绍:"), "<text>open", Gbk("目前有支持者: 2")}));
+TEST_F(NonClanPanelTest, ServerTextsWithTagsOfTheirOwnShowAsPlainLines) {
+  const struct {
+    const char* what;
+    std::string founder, time, introduction;
+  } cases[] = {
+      {"founder", Gbk("萧</text>逸尘"), "t", "i"},
+      {"time", "f", "<text>", "i"},
+      {"introduction", "f", "t", "<text color=\"1,2,3\">x</text>"},
+      {"unterminated", "f", "t", "<text>open"},
+  };
+  std::vector<Founding> clans;
+  for (const auto& c : cases) {
+    clans.push_back({static_cast<uint32_t>(3001 + clans.size()), "n", c.introduction, c.founder, 1,
+                     c.time, 2, 5});
+  }
+  OpenWith(clans);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ClickClanRow(static_cast<int>(i));
+    EXPECT_EQ(ViewLines(Intro()),
+              (std::vector<std::string>{Gbk("创 建 者:") + cases[i].founder,
+                                        Gbk("创建时间:") + cases[i].time, Gbk("介    绍:"),
+                                        cases[i].introduction, Gbk("目前有支持者: 2")}));
+    EXPECT_EQ(Intro().GetTitleText(), "n");
+  }
 }
 
 TEST_F(NonClanPanelTest, ARowWithClanIdZeroAsksForNothing) {
