@@ -80,6 +80,11 @@ void SandboxSession::FollowIdentity(const Identity& identity) {
                                       return c.playerId == identity.playerId;
                                     }),
                      m_characters.end());
+  if (player.GetId() != identity.playerId) {
+    // Another character: the head title of the one the player was does not go with him.
+    player.Title().SetText(kTitleTextClanName, nullptr, 0);
+    player.Title().SetText(kTitleTextCities, nullptr, 0);
+  }
   player.SetId(identity.playerId);
   player.SetName(identity.name);
   player.SetClanId(identity.clanId);
