@@ -81,10 +81,9 @@ class NonClanPanelTest : public PanelTest {
     ASSERT_TRUE(Window().IsVisible());
   }
   void ClickClanRow(int row) {
-    const RECT& rc = Clans().GetWindowRect();
-    const int y = rc.top + Clans().GetHeaderHeight() + row * Clans().GetItemHeight() +
-                  Clans().GetItemHeight() / 2;
-    Desktop().Click(POINT{rc.left + 20, y});
+    RECT band{};
+    ASSERT_TRUE(Clans().GetRowRect(row, &band)) << "row " << row << " is not in view";
+    Desktop().Click(POINT{band.left + 16, (band.top + band.bottom) / 2});
   }
 };
 
