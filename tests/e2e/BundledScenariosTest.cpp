@@ -35,23 +35,20 @@ TEST_P(BundledScenario, Passes) {
 }
 
 // Scenario files of data/Scenarios.
-INSTANTIATE_TEST_SUITE_P(DataScenarios, BundledScenario,
-                         ::testing::Values("tour.scn", "expel.scn", "expel-not-allowed.scn",
-                                           "expel-beyond-chart.scn", "big-clan.scn",
-                                           "lifecycle.scn", "quit.scn", "edit-refused.scn",
-                                           "characters.scn", "battle-notice.scn", "alliance.scn",
-                                           "union-member.scn", "find-member.scn", "cues.scn",
-                                           "editor-preview.scn", "union-not-leader.scn",
-                                           "found-clan.scn", "found-union.scn",
-                                           "rename-position.scn", "edit-rights.scn",
-                                           "founding-clans.scn", "invitations.scn",
-                                           "warehouse.scn"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name;
-                           for (const char* c = info.param; *c && *c != '.'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    DataScenarios, BundledScenario,
+    ::testing::Values("tour.scn", "expel.scn", "expel-not-allowed.scn", "expel-beyond-chart.scn",
+                      "big-clan.scn", "lifecycle.scn", "quit.scn", "edit-refused.scn",
+                      "characters.scn", "battle-notice.scn", "alliance.scn", "union-member.scn",
+                      "find-member.scn", "cues.scn", "editor-preview.scn", "union-not-leader.scn",
+                      "found-clan.scn", "found-union.scn", "rename-position.scn", "edit-rights.scn",
+                      "founding-clans.scn", "invitations.scn", "warehouse.scn"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+      std::string name;
+      for (const char* c = info.param; *c && *c != '.'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
 
 }  // namespace
