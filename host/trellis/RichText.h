@@ -23,8 +23,9 @@ class TRELLIS_API XItem {
   virtual int GetHeight() const = 0;
   // Draws the item with its top-left at (x, y).
   virtual void Draw(IEasel* easel, int x, int y) const = 0;
-  // For wrapping: the byte count of the longest leading part that fits in width pixels (at least
-  // one character when mustTake), or the whole item. Items that cannot split answer 0 or all.
+  // For wrapping: the byte count of the longest leading part that fits in width pixels and ends
+  // where a row may break (XLineBreak; at least one character when mustTake), or the whole item.
+  // Items that cannot split answer 0 or all.
   virtual int FitBytes(int width, bool mustTake) const = 0;
   // A new item holding bytes [start, end) of this one (items that cannot split copy themselves).
   virtual XItem* Slice(int start, int end) const = 0;
@@ -56,9 +57,11 @@ class TRELLIS_API XItemText : public XItem {
 };
 
 // Lines of items in a window. With auto-wrap a line that is wider than the window (less the
-// margins) continues on the next row, breaking between characters; without it, the line is cut at
-// the right edge. An attached vertical scroll bar gets the range in pixels (content height minus
-// view height) and a line step of 16 pixels; the wheel scrolls it.
+// margins) continues on the next row, breaking between characters by the rules of XLineBreak
+// (closing punctuation never starts a row, an opening bracket never ends one, also where one
+// item meets the next); without it, the line is cut at the right edge. An attached vertical scroll
+// bar gets the range in pixels (content height minus view height) and a line step of 16 pixels; the
+// wheel scrolls it.
 class TRELLIS_API XItemContainer : public XWindow {
  public:
   explicit XItemContainer(XWindow* parent = nullptr);
@@ -91,6 +94,8 @@ class TRELLIS_API XItemContainer : public XWindow {
   XItem* GetItem(int line, int index) const;  // null outside
   // Rows after wrapping, and the height they take (margins included).
   int GetRowCount();
+  // The text of a row after wrapping (its text items' bytes in order); empty outside.
+  std::string GetRowText(int row);
   int GetContentHeight();
   // Scrolls (through the bar when there is one) so that the last row is in view.
   void ScrollToEnd();

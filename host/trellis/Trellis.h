@@ -3,6 +3,7 @@
 
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/Drawing.h"
+#include "host/trellis/LineBreak.h"
 #include "host/trellis/RichText.h"
 #include "host/trellis/Signal.h"
 #include "host/trellis/TrellisApi.h"

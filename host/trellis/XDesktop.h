@@ -58,6 +58,9 @@ class TRELLIS_API XDesktop : public XWindow {
   IEasel* GetEasel() const { return m_easel; }
   // Draws what was invalidated since the last call; answers whether anything was drawn.
   bool Render();
+  // What the next Render will draw (empty when nothing was invalidated): a host that shows the
+  // surface copies this much of it after the Render.
+  RECT GetDirtyRect() const { return m_dirty; }
   // Draws everything.
   void RenderAll();
   // Renders what is pending and writes the surface as a PNG file.

@@ -1,8 +1,9 @@
 #include "platform/trellis/Easel.h"
 
-#include <stb_image_write.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,7 +119,41 @@ bool Easel::SavePng(const char* path) const {
     rgb[i * 3 + 1] = static_cast<unsigned char>(m_pixels[i].Green());
     rgb[i * 3 + 2] = static_cast<unsigned char>(m_pixels[i].Blue());
   }
-  return stbi_write_png(path, m_width, m_height, 3, rgb.data(), m_width * 3) != 0;
+  return WritePng(path, m_width, m_height, rgb.data());
+}
+
+namespace {
+
+// The rows of an 8-bit RGB picture into a PNG stream; libpng reports its errors by jumping back
+// to the setjmp, so nothing here lives across it but the two structures.
+bool WriteRows(png_structp png, png_infop info, FILE* file, int width, int height,
+               const unsigned char* rgb) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, file);
+  // Unfiltered rows compress best for pictures of flat areas, text and a few gradients (about
+  // half the size of the adaptive filters), and quickly at the default level.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 6);
+  png_set_compression_mem_level(png, 9);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+               PNG_FILTER_TYPE_BASE);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, rgb + static_cast<size_t>(y) * width * 3);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const char* path, int width, int height, const unsigned char* rgb) {
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool written = png && info && WriteRows(png, info, file, width, height, rgb);
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace trellis

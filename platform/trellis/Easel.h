@@ -42,5 +42,7 @@ bool IsEmpty(const RECT& rc);
 bool Contains(const RECT& rc, POINT pt);
 // The smallest rectangle holding both; an empty one adds nothing.
 RECT Union(const RECT& a, const RECT& b);
+// Writes width x height 8-bit RGB pixels (rows without padding) as a PNG file.
+bool WritePng(const char* path, int width, int height, const unsigned char* rgb);
 
 }  // namespace trellis

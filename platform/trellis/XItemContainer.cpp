@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/IResObject.h"
+#include "host/trellis/LineBreak.h"
 #include "host/trellis/RichText.h"
 #include "platform/trellis/Easel.h"
 #include "platform/trellis/Gbk.h"
@@ -33,24 +34,7 @@ void XItemText::Draw(IEasel* easel, int x, int y) const {
 int XItemText::FitBytes(int width, bool mustTake) const {
   const int length = static_cast<int>(m_text.size());
   if (!m_font || m_width <= width) return length;
-  const char* text = m_text.c_str();
-  int pos = 0, used = 0, lastBlank = -1;
-  while (pos < length) {
-    const int next = pos + trellis::GbkCharLength(text, pos, length);
-    const int advance = m_font->GetTextWidthN(text + pos, next - pos);
-    if (used + advance > width) break;
-    used += advance;
-    if (text[pos] == ' ') lastBlank = next;
-    pos = next;
-  }
-  // Inside a word of Latin letters, break after the last blank instead.
-  if (pos > 0 && pos < length && lastBlank > 0 && static_cast<unsigned char>(text[pos]) < 0x80 &&
-      text[pos] != ' ' && static_cast<unsigned char>(text[pos - 1]) < 0x80 &&
-      text[pos - 1] != ' ') {
-    pos = lastBlank;
-  }
-  if (pos == 0 && mustTake) pos = trellis::GbkCharLength(text, 0, length);
-  return pos;
+  return XLineBreak::FitBytes(m_font, m_text.c_str(), length, width, mustTake);
 }
 
 XItem* XItemText::Slice(int start, int end) const {
@@ -152,6 +136,16 @@ int XItemContainer::GetRowCount() {
   return static_cast<int>(m_rows.size());
 }
 
+std::string XItemContainer::GetRowText(int row) {
+  Layout();
+  std::string text;
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return text;
+  for (const Piece& piece : m_rows[static_cast<size_t>(row)].pieces) {
+    if (const auto* item = dynamic_cast<const XItemText*>(piece.item)) text += item->GetText();
+  }
+  return text;
+}
+
 int XItemContainer::GetContentHeight() {
   Layout();
   return m_contentHeight;
@@ -174,6 +168,42 @@ void XItemContainer::Layout() {
     m_rows.push_back(std::move(row));
     row = Row{{}, 0, 0};
   };
+  // When the next row would start with text that may not follow the end of this one (closing
+  // punctuation after anything, anything after an opening bracket), the row's last character
+  // goes along to the next row: answered as a piece of its own, or null when it stays.
+  auto carryLast = [&](Row& row, const XItem& next) -> const XItem* {
+    if (row.pieces.empty()) return nullptr;
+    const auto* nextText = dynamic_cast<const XItemText*>(&next);
+    const auto* lastText = dynamic_cast<const XItemText*>(row.pieces.back().item);
+    if (!nextText || !lastText) return nullptr;
+    const char* a = lastText->GetText();
+    const int aLength = lastText->GetByteCount();
+    const char* b = nextText->GetText();
+    const int bLength = nextText->GetByteCount();
+    if (aLength == 0 || bLength == 0) return nullptr;
+    const int lastStart = XLineBreak::LastCharStart(a, aLength);
+    if (XLineBreak::MayBreakBetween(a + lastStart, aLength - lastStart, b,
+                                    XLineBreak::CharLength(b, 0, bLength))) {
+      return nullptr;
+    }
+    const XItem* carried = nullptr;
+    if (lastStart == 0) {
+      if (row.pieces.size() == 1) return nullptr;  // the row would be empty
+      carried = row.pieces.back().item;
+      row.pieces.pop_back();
+    } else {
+      XItem* head = lastText->Slice(0, lastStart);
+      XItem* tail = lastText->Slice(lastStart, aLength);
+      m_slices.push_back(head);
+      m_slices.push_back(tail);
+      row.pieces.back().item = head;
+      carried = tail;
+    }
+    row.height = 0;
+    for (const Piece& piece : row.pieces)
+      row.height = std::max(row.height, piece.item->GetHeight());
+    return carried;
+  };
   for (const std::vector<XItem*>& line : m_lines) {
     Row row{{}, 0, 0};
     int x = 0;
@@ -192,9 +222,15 @@ void XItemContainer::Layout() {
         const XItem* part = rest ? rest : item;
         const int fit = part->FitBytes(available - x, x == 0);
         if (fit <= 0) {
+          const XItem* carried = carryLast(row, *part);
           delete rest;
           finishRow(row);
           x = 0;
+          if (carried) {
+            row.pieces.push_back(Piece{carried, 0});
+            row.height = carried->GetHeight();
+            x = carried->GetWidth();
+          }
           continue;
         }
         const XItem* piece = part;

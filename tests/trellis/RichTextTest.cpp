@@ -137,6 +137,71 @@ TEST_F(RichTextTest, LongLinesWrapAtTheWidthOrAreCut) {
   EXPECT_EQ(m_container->GetRowCount(), 3);
 }
 
+// Chinese line breaking: closing punctuation never starts a row and an opening bracket never ends
+// one, inside an item and where two items meet. The view holds 16 characters of 12 pixels a row.
+TEST_F(RichTextTest, PunctuationNeverStartsARowAndOpeningBracketsNeverEndOne) {
+  const std::string fifteen = [] {
+    std::string text;
+    for (int i = 0; i < 15; ++i) text += "字";
+    return text;
+  }();
+  struct Case {
+    const char* what;
+    std::vector<std::string> items;  // UTF-8, one item each
+    std::vector<std::string> rows;   // UTF-8, as wrapped
+  };
+  const Case cases[] = {
+      {"a full stop after a full row takes the last character along",
+       {fifteen + "尾。"},
+       {fifteen, "尾。"}},
+      {"several closing marks stay together with the character before them",
+       {fifteen + "尾」。！"},
+       {fifteen, "尾」。！"}},
+      {"a comma and a closing bracket of the next item",
+       {fifteen + "尾", "，后"},
+       {fifteen, "尾，后"}},
+      {"a bracket that would end the row goes to the next one",
+       {fifteen + "（注）"},
+       {fifteen, "（注）"}},
+      {"a bracket at the end of one item and the text of the next",
+       {fifteen + "《", "书名》"},
+       {fifteen, "《书名》"}},
+      {"an ordinary break is left as it was", {fifteen + "字字"}, {fifteen + "字", "字"}},
+      {"a question mark as a row of its own item", {fifteen + "谁", "？"}, {fifteen, "谁？"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_container->Clear();
+    for (const std::string& item : c.items) {
+      m_container->AddItem(new XItemText(Gbk(item).c_str(), WPixel(255, 255, 255), nullptr));
+    }
+    std::vector<std::string> rows;
+    for (int row = 0; row < m_container->GetRowCount(); ++row) {
+      rows.push_back(Utf8(m_container->GetRowText(row)));
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// When no break the rules allow fits the width, a row that starts empty still takes what fits.
+TEST_F(RichTextTest, ARowTooNarrowForTheRulesStillTakesWhatFits) {
+  const RECT narrow = Rect(0, 0, 16, 100);  // 12 pixels: one character a row
+  m_container->SetWindowPos(&narrow);
+  m_container->AddItem(new XItemText(Gbk("字。。").c_str(), WPixel(255, 255, 255), nullptr));
+  ASSERT_EQ(m_container->GetRowCount(), 3);
+  EXPECT_EQ(Utf8(m_container->GetRowText(0)), "字");
+  EXPECT_EQ(Utf8(m_container->GetRowText(2)), "。");
+  EXPECT_EQ(m_container->GetRowText(3), "") << "no row there";
+
+  ITTFont* font = XFontCreate::GetDefaultFont();
+  const std::string text = Gbk("字。");
+  const int length = static_cast<int>(text.size());
+  EXPECT_EQ(XLineBreak::FitBytes(font, text.c_str(), length, 12, false), 0);
+  EXPECT_EQ(XLineBreak::FitBytes(font, text.c_str(), length, 12, true), 2);
+  EXPECT_EQ(XLineBreak::FitBytes(font, text.c_str(), length, 5, true), 2) << "one character";
+  EXPECT_EQ(XLineBreak::FitBytes(font, text.c_str(), length, 24, false), length);
+}
+
 TEST_F(RichTextTest, ScrollBarGetsTheOverflowInPixels) {
   XScrollBar* bar = AddWindow<XScrollBar>(Desktop(), Rect(200, 0, 216, 100));
   bar->Attach(m_container);
