@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/trellis/LineBreak.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
 #include "sandbox/host/GbkCodec.h"
@@ -21,6 +22,10 @@ constexpr int kBoxStackOffset = 18;  // each older box sits this much up and lef
 constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 26;
 constexpr int kStatusHeight = 24;
+constexpr int kShadow = 4;         // a box's shadow, right and below it
+constexpr int kPointerWidth = 12;  // the drawn arrow
+constexpr int kPointerHeight = 15;
+constexpr int kPickMarkRadius = 12;  // the cross drawn when the picker has no cursor bitmap
 
 std::string Gbk(const char* utf8) {
   std::string gbk;
@@ -123,6 +128,39 @@ class GameScreen::World final : public XWindow {
 
   void SetCharacterSource(CharacterSource source) { m_characters = std::move(source); }
 
+  // Who stands where, in drawing order (far before near): the two places at the back, the
+  // player (place -1), then the rows in front.
+  struct Person {
+    Actor* actor;
+    int place;
+  };
+  std::vector<Person> People() const {
+    const std::vector<Actor*> others = m_characters ? m_characters() : std::vector<Actor*>();
+    const int count = std::min<int>(static_cast<int>(others.size()), kCharacterPlaces);
+    std::vector<Person> people;
+    const auto add = [&](int place) {
+      if (place < count && others[static_cast<size_t>(place)]) {
+        people.push_back(Person{others[static_cast<size_t>(place)], place});
+      }
+    };
+    add(4);
+    add(5);
+    people.push_back(Person{&m_host.Player(), -1});
+    for (int place = 3; place >= 0; --place) add(place);
+    return people;
+  }
+
+  // Where a character standing at feet is drawn: the figure and its name (the head-title lines
+  // above the name do not count).
+  RECT FigureAt(POINT feet, const Actor& actor) const {
+    const int line = m_font ? m_font->GetHeight() + 2 : 16;
+    const int nameWidth = m_font ? m_font->GetTextWidth(actor.Name().c_str()) : 0;
+    const int half = std::max(16, nameWidth / 2 + 2);
+    const int lines = 1 + (actor.Title().Text(kTitleTextClanName).empty() ? 0 : 1) +
+                      (actor.Title().Text(kTitleTextCities).empty() ? 0 : 1);
+    return RECT{feet.x - half, feet.y - 72 - line * lines, feet.x + half, feet.y};
+  }
+
   void OnDraw(IEasel* easel, const RECT* rect) override {
     XWindow::OnDraw(easel, rect);
     const RECT& r = GetWindowRect();
@@ -187,20 +225,10 @@ class GameScreen::World final : public XWindow {
     }
   }
 
-  // Far before near: the two places at the back, the player, then the rows in front.
   void DrawPeople(IEasel* easel, const RECT& r) {
-    const std::vector<Actor*> others = m_characters ? m_characters() : std::vector<Actor*>();
-    const int count = std::min<int>(static_cast<int>(others.size()), kCharacterPlaces);
-    const auto drawPlace = [&](int place) {
-      if (place < count && others[static_cast<size_t>(place)]) {
-        DrawCharacter(easel, PlaceFeet(r, place), ClothesOf(place),
-                      *others[static_cast<size_t>(place)]);
-      }
-    };
-    drawPlace(4);
-    drawPlace(5);
-    DrawCharacter(easel, PlaceFeet(r, -1), ClothesOf(-1), m_host.Player());
-    for (int place = 3; place >= 0; --place) drawPlace(place);
+    for (const Person& person : People()) {
+      DrawCharacter(easel, PlaceFeet(r, person.place), ClothesOf(person.place), *person.actor);
+    }
   }
 
   // A character with its head title: the name, then the lines the clan part sets (29 the clan
@@ -301,7 +329,10 @@ void GameScreen::DrawOverlays(IEasel* easel) {
   DrawPointer(easel);
 }
 
-void GameScreen::DrawNotices(IEasel* easel) {
+std::vector<GameScreen::NoticeLayout> GameScreen::LayOutNotices() const {
+  std::vector<NoticeLayout> layouts;
+  ITTFont* font = m_bigFont ? m_bigFont : m_font;
+  if (!font) return layouts;
   std::vector<const ShownNotice*> shown;
   for (const ShownNotice& notice : m_notices) {
     if (m_frame - notice.frame < kNoticeFrames) shown.push_back(&notice);
@@ -310,44 +341,56 @@ void GameScreen::DrawNotices(IEasel* easel) {
   const int cx = m_desktop->GetWidth() / 2;
   int y = kNoticeTop;
   for (const ShownNotice* notice : shown) {
-    const int age = m_frame - notice->frame;
-    // Newer lines are brighter; the band behind them fades with them.
-    const int fade = age * 256 / kNoticeFrames;
-    ITTFont* font = m_bigFont ? m_bigFont : m_font;
-    if (!font) break;
     const int width = font->GetTextWidth(notice->text.c_str());
-    Fill(easel, cx - width / 2 - 16, y - 3, cx + width / 2 + 16, y + font->GetHeight() + 3,
-         WPixel(0, 0, 0), 150 - fade / 2);
-    DrawCentred(easel, font, cx, y, notice->text,
-                Mix(WPixel(255, 230, 90), WPixel(120, 110, 80), fade));
+    // The band behind the text, which the text's dark outline stays inside.
+    const RECT band =
+        Rect(cx - width / 2 - 16, y - 3, cx + width / 2 + 16, y + font->GetHeight() + 3);
+    layouts.push_back(NoticeLayout{notice, band, m_frame - notice->frame});
     y += font->GetHeight() + 10;
+  }
+  return layouts;
+}
+
+void GameScreen::DrawNotices(IEasel* easel) {
+  ITTFont* font = m_bigFont ? m_bigFont : m_font;
+  const int cx = m_desktop->GetWidth() / 2;
+  for (const NoticeLayout& layout : LayOutNotices()) {
+    // Newer lines are brighter; the band behind them fades with them.
+    const int fade = layout.age * 256 / kNoticeFrames;
+    const RECT& band = layout.band;
+    Fill(easel, band.left, band.top, band.right, band.bottom, WPixel(0, 0, 0), 150 - fade / 2);
+    DrawCentred(easel, font, cx, band.top + 3, layout.notice->text,
+                Mix(WPixel(255, 230, 90), WPixel(120, 110, 80), fade));
   }
 }
 
 std::vector<std::string> GameScreen::Wrap(const std::string& text, int width) const {
   std::vector<std::string> lines;
   if (!m_font) return lines;
-  std::string line;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-      ++i;
-      continue;
+  // Paragraphs at "\n"; each broken by the rules of Chinese line breaking.
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string paragraph = text.substr(start, end - start);
+    const char* rest = paragraph.c_str();
+    int left = static_cast<int>(paragraph.size());
+    if (left == 0) lines.emplace_back();
+    while (left > 0) {
+      const int take = XLineBreak::FitBytes(m_font, rest, left, width, true);
+      lines.emplace_back(rest, static_cast<size_t>(take));
+      rest += take;
+      left -= take;
     }
-    const size_t n =
-        IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-    const std::string next = line + text.substr(i, n);
-    if (!line.empty() && m_font->GetTextWidth(next.c_str()) > width) {
-      lines.push_back(line);
-      line = text.substr(i, n);
-    } else {
-      line = next;
-    }
-    i += n;
+    start = end + 1;
   }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> GameScreen::BoxLines(int handle) const {
+  for (const BoxLayout& box : LayOutBoxes()) {
+    if (box.handle == handle) return box.lines;
+  }
+  return {};
 }
 
 std::vector<GameScreen::BoxLayout> GameScreen::LayOutBoxes() const {
@@ -385,13 +428,19 @@ void GameScreen::DrawBoxes(IEasel* easel) {
   // Newest first, so the oldest ends on top.
   for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
     const RECT& f = box->frame;
-    Fill(easel, f.left + 4, f.top + 4, f.right + 4, f.bottom + 4, WPixel(0, 0, 0), 90);
+    Fill(easel, f.left + kShadow, f.top + kShadow, f.right + kShadow, f.bottom + kShadow,
+         WPixel(0, 0, 0), 90);
     Fill(easel, f.left, f.top, f.right, f.bottom, WPixel(34, 30, 26));
     Outline(easel, f, WPixel(200, 170, 100));
     Outline(easel, Rect(f.left + 3, f.top + 3, f.right - 3, f.bottom - 3), WPixel(110, 90, 60));
+    // Every line centred alike, the last one of a wrapped text as the others.
     int y = f.top + 22;
     for (const std::string& line : box->lines) {
-      if (m_font) easel->DrawString(m_font, f.left + 20, y, line.c_str(), WPixel(240, 230, 210));
+      if (m_font) {
+        const int width = m_font->GetTextWidth(line.c_str());
+        easel->DrawString(m_font, (f.left + f.right - width) / 2, y, line.c_str(),
+                          WPixel(240, 230, 210));
+      }
       y += lineHeight;
     }
     for (const auto& [rc, label] : {std::pair<RECT, std::string>{box->yes, m_yesLabel},
@@ -414,9 +463,8 @@ void GameScreen::DrawPickMode(IEasel* easel) {
   const int cx = m_desktop->GetWidth() / 2;
   ITTFont* font = m_bigFont ? m_bigFont : m_font;
   if (font) {
-    const int width = font->GetTextWidth(m_pickHint.c_str());
-    Fill(easel, cx - width / 2 - 20, 20, cx + width / 2 + 20, 24 + font->GetHeight() + 4,
-         WPixel(40, 20, 60), 180);
+    const RECT band = PickHintBand();
+    Fill(easel, band.left, band.top, band.right, band.bottom, WPixel(40, 20, 60), 180);
     DrawCentred(easel, font, cx, 24, m_pickHint, WPixel(220, 200, 255));
   }
   const POINT p = m_desktop->GetCursorPos();
@@ -425,14 +473,14 @@ void GameScreen::DrawPickMode(IEasel* easel) {
                  kBlitAlpha | kBlitMasked);
   } else {
     const WPixel c(255, 220, 60);
-    easel->DrawLine(POINT{p.x - 12, p.y}, POINT{p.x + 12, p.y}, c);
-    easel->DrawLine(POINT{p.x, p.y - 12}, POINT{p.x, p.y + 12}, c);
+    easel->DrawLine(POINT{p.x - kPickMarkRadius, p.y}, POINT{p.x + kPickMarkRadius, p.y}, c);
+    easel->DrawLine(POINT{p.x, p.y - kPickMarkRadius}, POINT{p.x, p.y + kPickMarkRadius}, c);
     Outline(easel, Rect(p.x - 7, p.y - 7, p.x + 8, p.y + 8), c);
   }
 }
 
 void GameScreen::DrawPointer(IEasel* easel) {
-  if (m_host.Ui().Picking()) return;  // the pick cursor replaces the pointer
+  if (!m_pointerShown || m_host.Ui().Picking()) return;  // the pick cursor replaces the pointer
   const POINT p = m_desktop->GetCursorPos();
   // A small arrow, outlined.
   for (int row = 0; row < 14; ++row) {
@@ -451,6 +499,55 @@ void GameScreen::DrawStatus(IEasel* easel) {
     easel->DrawString(m_font, 10, h - kStatusHeight + (kStatusHeight - m_font->GetHeight()) / 2,
                       m_status.c_str(), WPixel(210, 210, 220));
   }
+}
+
+RECT GameScreen::PickHintBand() const {
+  ITTFont* font = m_bigFont ? m_bigFont : m_font;
+  const int cx = m_desktop->GetWidth() / 2;
+  const int width = font ? font->GetTextWidth(m_pickHint.c_str()) : 0;
+  const int height = font ? font->GetHeight() : 0;
+  return Rect(cx - width / 2 - 20, 20, cx + width / 2 + 20, 24 + height + 4);
+}
+
+RECT GameScreen::PointerRect() const {
+  const POINT p = m_desktop->GetCursorPos();
+  const UiService& ui = m_host.Ui();
+  if (ui.Picking()) {
+    if (const IBitmap* cursor = ui.PickCursor()) {
+      return Rect(p.x, p.y, p.x + cursor->GetWidth(), p.y + cursor->GetHeight());
+    }
+    return Rect(p.x - kPickMarkRadius, p.y - kPickMarkRadius, p.x + kPickMarkRadius + 1,
+                p.y + kPickMarkRadius + 1);
+  }
+  if (!m_pointerShown) return Rect(0, 0, 0, 0);
+  return Rect(p.x, p.y, p.x + kPointerWidth, p.y + kPointerHeight);
+}
+
+std::vector<RECT> GameScreen::OverlayRects() const {
+  std::vector<RECT> rects;
+  if (!m_desktop) return rects;
+  for (const NoticeLayout& notice : LayOutNotices()) rects.push_back(notice.band);
+  for (const BoxLayout& box : LayOutBoxes()) {
+    const RECT& f = box.frame;
+    rects.push_back(Rect(f.left, f.top, f.right + kShadow, f.bottom + kShadow));
+  }
+  if (m_host.Ui().Picking()) rects.push_back(PickHintBand());
+  const int w = m_desktop->GetWidth();
+  const int h = m_desktop->GetHeight();
+  rects.push_back(Rect(0, h - kStatusHeight, w, h));
+  const RECT pointer = PointerRect();
+  if (pointer.right > pointer.left) rects.push_back(pointer);
+  return rects;
+}
+
+Actor* GameScreen::CharacterAt(POINT pt) const {
+  const std::vector<World::Person> people = m_world->People();
+  // The last drawn stands in front.
+  for (auto person = people.rbegin(); person != people.rend(); ++person) {
+    const RECT figure = m_world->FigureAt(FeetOf(person->place), *person->actor);
+    if (PtInRect(&figure, pt)) return person->actor;
+  }
+  return nullptr;
 }
 
 bool GameScreen::CoversPoint(POINT pt) const {

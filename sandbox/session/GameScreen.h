@@ -51,6 +51,17 @@ class GameScreen {
 
   // Draws the whole screen with the overlays and writes it as a PNG.
   bool SavePicture(const std::string& path);
+  // The host's overlays (notices, boxes, pick mode, status line, pointer) drawn onto easel: the
+  // desktop's surface or a copy of it. Every pixel they touch lies in one of OverlayRects().
+  void DrawOverlays(IEasel* easel);
+  std::vector<RECT> OverlayRects() const;
+  // The drawn pointer; off for a host that shows the system's own (the play window).
+  void SetPointerShown(bool shown) { m_pointerShown = shown; }
+  // The character standing at pt (the figure and the name above it), the front ones first; the
+  // player included. Null for the bare world.
+  Actor* CharacterAt(POINT pt) const;
+  // The lines an open box shows (GBK, wrapped); empty when it is not open.
+  std::vector<std::string> BoxLines(int handle) const;
   // A click at pt on a drawn message box: its yes or no button answers the box. True when the
   // point lies on a box (which then takes the click, answered or not).
   bool Click(POINT pt);
@@ -73,9 +84,17 @@ class GameScreen {
     int frame;
   };
 
+  struct NoticeLayout {
+    const ShownNotice* notice;
+    RECT band;
+    int age;
+  };
+
   std::vector<BoxLayout> LayOutBoxes() const;  // open boxes, the oldest (topmost) first
+  std::vector<NoticeLayout> LayOutNotices() const;
   std::vector<std::string> Wrap(const std::string& text, int width) const;
-  void DrawOverlays(IEasel* easel);
+  RECT PickHintBand() const;
+  RECT PointerRect() const;
   void DrawNotices(IEasel* easel);
   void DrawBoxes(IEasel* easel);
   void DrawPickMode(IEasel* easel);
@@ -90,6 +109,7 @@ class GameScreen {
   std::vector<ShownNotice> m_notices;
   int m_frame = 0;
   std::string m_status;
+  bool m_pointerShown = true;
   std::string m_yesLabel;
   std::string m_noLabel;
   std::string m_pickHint;

@@ -2,6 +2,7 @@
 // pictures, and a click on a drawn box button answers the box once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -200,6 +201,149 @@ TEST_F(GameScreenTest, EveryCharacterShowsItsNameAndItsOwnHeadTitle) {
     EXPECT_EQ(HasColour(after, band(place), cities), place == 1) << place;
     EXPECT_TRUE(HasColour(after, band(place), name)) << place;
   }
+}
+
+// A box's text is wrapped by the rules of Chinese line breaking (no line starts with closing
+// punctuation, none ends with an opening bracket), and every line is centred alike.
+TEST_F(GameScreenTest, BoxTextWrapsByChineseRulesAndEveryLineIsCentred) {
+  std::string twentyThree;
+  for (int i = 0; i < 23; ++i) twentyThree += "字";  // 14-pixel characters, 24 to a line
+  struct Wrapped {
+    std::string text;  // UTF-8
+    std::vector<std::string> lines;
+  };
+  const Wrapped table[] = {
+      {"    确认要退出氏族吗？退出后对该氏族的贡献度将清零。",
+       {"    确认要退出氏族吗？退出后对该氏族的贡献度将清", "零。"}},
+      {twentyThree + "尾，后面", {twentyThree, "尾，后面"}},
+      {twentyThree + "（注）", {twentyThree, "（注）"}},
+      {twentyThree + "尾」！", {twentyThree, "尾」！"}},
+      {"第一行\n第二行。", {"第一行", "第二行。"}},
+  };
+  AnswerRecorder recorder;
+  sandbox::UiService& ui = session.Host().Ui();
+  for (const Wrapped& c : table) {
+    SCOPED_TRACE(c.text);
+    const int handle = ui.ShowMessageBox(Gbk(c.text).c_str(), 1, 2, 0, &recorder, 0, 0, 0, 0);
+    std::vector<std::string> lines;
+    for (const std::string& line : session.Screen().BoxLines(handle)) lines.push_back(Utf8(line));
+    EXPECT_EQ(lines, c.lines);
+    ui.CloseAllBoxes();
+    EXPECT_TRUE(session.Screen().BoxLines(handle).empty()) << "closed";
+  }
+
+  // The two lines of the quit question, each centred on the box (the buttons stand symmetric
+  // about its middle): found as the bands of rows holding the text's colour above the buttons.
+  const int handle = ui.ShowMessageBox(Gbk(table[0].text).c_str(), 1, 2, 0, &recorder, 0, 0, 0, 0);
+  RECT yes{};
+  RECT no{};
+  ASSERT_TRUE(session.Screen().ButtonOf(handle, kAnswerYes, &yes));
+  ASSERT_TRUE(session.Screen().ButtonOf(handle, kAnswerNo, &no));
+  const int centre = (yes.left + no.right) / 2;
+  IBitmap* picture = Picture("wrapped-box");
+  ASSERT_NE(picture, nullptr);
+  const WPixel text(240, 230, 210);
+  struct Band {
+    int left = 10000;
+    int right = -1;
+  };
+  std::vector<Band> bands;
+  bool inBand = false;
+  for (int y = yes.top - 90; y < yes.top; ++y) {
+    Band row;
+    for (int x = centre - 200; x < centre + 200; ++x) {
+      if (picture->GetPixel(x, y) == text) {
+        row.left = std::min(row.left, x);
+        row.right = std::max(row.right, x);
+      }
+    }
+    if (row.right < 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) bands.emplace_back();
+    inBand = true;
+    bands.back().left = std::min(bands.back().left, row.left);
+    bands.back().right = std::max(bands.back().right, row.right);
+  }
+  ASSERT_EQ(bands.size(), 2u);
+  for (const Band& band : bands) {
+    EXPECT_NEAR((band.left + band.right) / 2, centre, 8) << band.left << ".." << band.right;
+  }
+  EXPECT_LT(bands[1].right - bands[1].left, 40) << "the short last line: two characters";
+}
+
+// Every pixel the overlays draw lies inside the rectangles the screen names for them, so that a
+// host showing the desktop's surface can lay them over it and take them away again.
+TEST_F(GameScreenTest, OverlaysStayInsideTheirRectangles) {
+  XDesktop* desktop = session.Desktop();
+  desktop->FeedMouseMove(POINT{300, 420});
+  FireNotice(Gbk("角色已经死亡"));
+  FireNotice(Gbk("请先让出族长职位"));
+  AnswerRecorder recorder;
+  sandbox::UiService& ui = session.Host().Ui();
+  ui.ShowMessageBox(Gbk("第一个问题？").c_str(), 1, 2, 0, &recorder, 0, 0, 0, 0);
+  ui.ShowMessageBox(Gbk("第二个问题，长一些的文字，足以折成两行的长度，看看阴影。").c_str(), 1, 2,
+                    0, &recorder, 0, 0, 0, 0);
+  session.Screen().SetStatus(Gbk("状态"));
+
+  const auto strayPixels = [&](const char* what) {
+    desktop->RenderAll();
+    IEasel* surface = desktop->GetEasel();
+    IEasel* copy = IEasel::Create(surface->GetWidth(), surface->GetHeight());
+    for (int y = 0; y < surface->GetHeight(); ++y) {
+      std::copy(surface->GetBits() + y * surface->GetPitch(),
+                surface->GetBits() + y * surface->GetPitch() + surface->GetWidth(),
+                copy->GetBits() + y * copy->GetPitch());
+    }
+    session.Screen().DrawOverlays(copy);
+    const std::vector<RECT> rects = session.Screen().OverlayRects();
+    int stray = 0;
+    int changed = 0;
+    for (int y = 0; y < copy->GetHeight(); ++y) {
+      for (int x = 0; x < copy->GetWidth(); ++x) {
+        if (copy->GetPixel(x, y) == surface->GetPixel(x, y)) continue;
+        ++changed;
+        const POINT pt{x, y};
+        if (std::none_of(rects.begin(), rects.end(),
+                         [pt](const RECT& rc) { return PtInRect(&rc, pt) != 0; })) {
+          ++stray;
+        }
+      }
+    }
+    copy->Release();
+    EXPECT_GT(changed, 1000) << what << ": the overlays drew";
+    return stray;
+  };
+  EXPECT_EQ(strayPixels("notices, boxes, status and pointer"), 0);
+
+  QuietPicker picker;
+  ASSERT_TRUE(ui.BeginPick(nullptr, &picker));
+  EXPECT_EQ(strayPixels("the pick mode's hint and mark"), 0);
+  ui.CancelPick();
+  session.Screen().SetPointerShown(false);
+  EXPECT_EQ(strayPixels("without the pointer"), 0);
+  const std::vector<RECT> rects = session.Screen().OverlayRects();
+  EXPECT_TRUE(std::none_of(rects.begin(), rects.end(), [](const RECT& rc) {
+    return PtInRect(&rc, POINT{300 + 2, 420 + 5}) != 0;
+  })) << "no pointer drawn, no rectangle for it";
+}
+
+// The characters the player can click in the world: each by its figure and its name, the one in
+// front first; the bare world is no one.
+TEST_F(GameScreenTest, CharacterAtFindsTheFigureUnderThePoint) {
+  const std::vector<sandbox::Actor*> characters = session.SceneCharacters();
+  ASSERT_GE(characters.size(), 2u);
+  sandbox::GameScreen& screen = session.Screen();
+  for (int place = 0; place < static_cast<int>(characters.size()); ++place) {
+    const POINT feet = screen.FeetOf(place);
+    EXPECT_EQ(screen.CharacterAt(POINT{feet.x, feet.y - 30}), characters[place]) << place;
+    EXPECT_EQ(screen.CharacterAt(POINT{feet.x, feet.y - 80}), characters[place]) << "its name";
+  }
+  const POINT player = screen.FeetOf(-1);
+  EXPECT_EQ(screen.CharacterAt(POINT{player.x + 5, player.y - 10}), &session.Host().Player());
+  EXPECT_EQ(screen.CharacterAt(POINT{player.x + 60, player.y - 10}), nullptr) << "the road";
+  EXPECT_EQ(screen.CharacterAt(POINT{512, 30}), nullptr) << "the sky";
 }
 
 }  // namespace
