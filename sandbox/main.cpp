@@ -1,6 +1,7 @@
 // kinhall-sandbox: the game client without the game. Loads the clan module from its shared
 // library, gives it the sandbox host and the simulated clan server, and runs scenario files;
-// without arguments it runs the bundled tour and writes a picture after every action.
+// without arguments it opens the play window where a display is present (sandbox/play/), else it
+// runs the bundled tour and writes a picture after every action.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/play/Play.h"
+#include "sandbox/play/PlayWindow.h"
 #include "sandbox/scenario/Scenario.h"
 #include "sandbox/scenario/ScenarioRunner.h"
 #include "sandbox/scenario/StepReference.h"
@@ -19,9 +22,14 @@ namespace {
 
 const char kUsage[] =
     "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
-    "  Runs each scenario against the module; without scenarios runs the tour\n"
-    "  (<data>/Scenarios/tour.scn) with a picture after every action.\n"
+    "       kinhall-sandbox --play [options] [scenario.scn]\n"
+    "  Runs each scenario against the module. Without scenarios: the play window where a\n"
+    "  display is present, else the tour (<data>/Scenarios/tour.scn) with a picture after\n"
+    "  every action.\n"
     "options:\n"
+    "  --play          a window to play the clan windows in by hand (F1 shows the keys), after\n"
+    "                  the scenario if one is named (else <data>/Scenarios/play.scn)\n"
+    "  --tour          the tour, also where a display is present\n"
     "  --module PATH   the module library (default: Kinhall.so beside this program)\n"
     "  --data DIR      the data root with Data/Scp and Scenarios (default: the project's data/)\n"
     "  --out DIR       where pictures and transcript.txt go (default: sandbox-out)\n"
@@ -41,6 +49,8 @@ struct Arguments {
   bool everyStep = false;
   bool echoLog = false;
   std::string stepDocs;  // --update-step-docs
+  bool play = false;
+  bool tour = false;
   std::vector<std::string> scenarios;
 };
 
@@ -65,6 +75,10 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
       args->everyStep = true;
     } else if (arg == "--log") {
       args->echoLog = true;
+    } else if (arg == "--play") {
+      args->play = true;
+    } else if (arg == "--tour") {
+      args->tour = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -127,6 +141,21 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv, &args)) return 2;
   if (!args.stepDocs.empty()) return UpdateStepDocs(args.stepDocs);
   const std::string dataRoot = args.dataRoot.empty() ? KINHALL_DEFAULT_DATA_DIR : args.dataRoot;
+  if (args.play && (args.tour || args.scenarios.size() > 1)) {
+    std::cerr << "kinhall-sandbox: --play takes one scenario at most, and no --tour\n" << kUsage;
+    return 2;
+  }
+  const bool playByDefault = !args.tour && args.scenarios.empty() && sandbox::PlayWindowBuilt() &&
+                             sandbox::DisplayPresent();
+  if (args.play || playByDefault) {
+    const sandbox::PlayOptions options{args.modulePath, dataRoot, args.outDir,
+                                       args.scenarios.empty() ? "" : args.scenarios.front(),
+                                       args.echoLog};
+    const int status = sandbox::RunPlay(options, sandbox::RunPlayWindow, std::cout);
+    if (status != sandbox::kPlayNoWindow) return status;
+    if (args.play) return 2;
+    std::cout << "== no window: the tour instead\n";
+  }
   const bool tour = args.scenarios.empty();
   if (tour) {
     args.scenarios.push_back(dataRoot + "/Scenarios/tour.scn");

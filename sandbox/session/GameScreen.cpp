@@ -21,7 +21,6 @@ constexpr int kBoxWidth = 380;
 constexpr int kBoxStackOffset = 18;  // each older box sits this much up and left of the next
 constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 26;
-constexpr int kStatusHeight = 24;
 constexpr int kShadow = 4;         // a box's shadow, right and below it
 constexpr int kPointerWidth = 12;  // the drawn arrow
 constexpr int kPointerHeight = 15;

@@ -32,6 +32,8 @@ class GameScreen {
   // places in front (kCharacterPlaces), the rest are not drawn.
   using CharacterSource = std::function<std::vector<Actor*>()>;
   static constexpr int kCharacterPlaces = 6;
+  // The status line's strip along the bottom of the screen.
+  static constexpr int kStatusHeight = 24;
 
   GameScreen(SandboxHost& host, XDesktop* desktop);
   GameScreen(const GameScreen&) = delete;

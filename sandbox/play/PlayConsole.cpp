@@ -1,0 +1,242 @@
+#include "sandbox/play/PlayConsole.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "host/trellis/TrellisApi.h"
+#include "sandbox/host/GbkCodec.h"
+#include "sandbox/session/SandboxSession.h"
+#include "sandbox/server/ServerMessages.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr unsigned kShift = kMouseFlagShift;
+constexpr unsigned kControl = kMouseFlagControl;
+
+// The roles the console switches between, in the order F5 walks them.
+constexpr Role kRoleCycle[] = {Role::kLeader, Role::kViceLeader, Role::kMember, Role::kNoClan,
+                               Role::kFounding};
+constexpr uint32_t kRoleCyclePlayers[] = {kHomeLeaderId, kHomeViceId, kHomePlainMemberId,
+                                          kNoClanPlayerId, kFounderId};
+constexpr int kRoleCount = static_cast<int>(sizeof kRoleCycle / sizeof kRoleCycle[0]);
+
+std::string Utf8(const std::string& gbk) { return GbkToUtf8ForDisplay(gbk); }
+
+}  // namespace
+
+const std::vector<KeyBinding>& PlayConsole::Bindings() {
+  static const std::vector<KeyBinding> kBindings = {
+      {kKeyF1, 0, PlayCommand::kKeyMap, "F1", "show or hide this key map"},
+      {kKeyF2, 0, PlayCommand::kToggle, "F2", "toggle the clan window (the host's toggle)"},
+      {kKeyF3, 0, PlayCommand::kLeaveWorld, "F3", "event 1: the player leaves the world"},
+      {kKeyF4, 0, PlayCommand::kChangeWorld, "F4", "event 2: the player changes world"},
+      {kKeyF5, 0, PlayCommand::kNextRole, "F5", "play the next role (then event 2)"},
+      {kKeyF5, kShift, PlayCommand::kPreviousRole, "Shift+F5", "play the previous role"},
+      {'1', kControl, PlayCommand::kRoleLeader, "Ctrl+1", "play the clan's leader"},
+      {'2', kControl, PlayCommand::kRoleVice, "Ctrl+2", "play a vice leader"},
+      {'3', kControl, PlayCommand::kRoleMember, "Ctrl+3", "play a plain member"},
+      {'4', kControl, PlayCommand::kRoleNoClan, "Ctrl+4", "play a player without a clan"},
+      {'5', kControl, PlayCommand::kRoleFounding, "Ctrl+5", "play the founder of a clan"},
+      {kKeyF6, 0, PlayCommand::kPushInvitation, "F6", "server: an invitation into a clan"},
+      {kKeyF7, 0, PlayCommand::kPushBattleNotice, "F7", "server: a clan battle notice"},
+      {kKeyF8, 0, PlayCommand::kPushAllianceApplication, "F8",
+       "server: a clan applies to join the union"},
+      {kKeyF9, 0, PlayCommand::kPushAllianceInvitation, "F9", "server: a union invites the clan"},
+      {kKeyF10, 0, PlayCommand::kPushWarehouseChange, "F10",
+       "server: something moved in the warehouse"},
+      {kKeyF11, 0, PlayCommand::kPushMemberOnline, "F11", "server: a member comes online"},
+      {kKeyF12, 0, PlayCommand::kSavePicture, "F12", "save a picture of the screen"},
+      {kKeyF12, kShift, PlayCommand::kWriteTranscript, "Shift+F12", "write the transcript so far"},
+      {'Q', kControl, PlayCommand::kQuit, "Ctrl+Q", "quit (closing the window does too)"},
+  };
+  return kBindings;
+}
+
+std::optional<PlayCommand> PlayConsole::CommandFor(unsigned key, unsigned modifiers) {
+  const unsigned mods = modifiers & (kShift | kControl);
+  for (const KeyBinding& binding : Bindings()) {
+    if (binding.key == key && binding.modifiers == mods) return binding.command;
+  }
+  return std::nullopt;
+}
+
+PlayConsole::PlayConsole(SandboxSession& session, std::string outDir)
+    : m_session(session), m_outDir(std::move(outDir)) {}
+
+std::string PlayConsole::Describe() const {
+  ClanWorld& world = m_session.Server().MutableWorld();
+  const Identity me = m_session.Server().Acting();
+  std::string text = Utf8(me.name) + " (" + std::to_string(me.playerId) + "), ";
+  const Player* player = world.FindPlayer(me.playerId);
+  if (const Clan* clan = player ? world.FindClan(player->clanId) : nullptr) {
+    const char* role = player->position == kPositionLeader ? "leader"
+                       : player->position == kPositionVice ? "vice leader"
+                                                           : "member";
+    return text + role + " of " + Utf8(clan->name);
+  }
+  if (const FoundingClan* founding = world.FoundingByFounder(me.playerId)) {
+    return text + "founding " + Utf8(founding->name);
+  }
+  return text + "no clan";
+}
+
+std::string PlayConsole::Title() const { return "Kinhall sandbox - " + Describe(); }
+
+int PlayConsole::RoleIndex() const {
+  const uint32_t id = m_session.Server().Acting().playerId;
+  for (int i = 0; i < kRoleCount; ++i) {
+    if (kRoleCyclePlayers[i] == id) return i;
+  }
+  return -1;
+}
+
+std::string PlayConsole::Perform(PlayCommand command) {
+  std::string said;
+  switch (command) {
+    case PlayCommand::kKeyMap:
+      m_keyMapShown = !m_keyMapShown;
+      return m_keyMapShown ? "key map (F1 hides it)" : "";
+    case PlayCommand::kToggle:
+      if (!m_session.IsStarted()) return "the module is not started";
+      said = "ToggleClanWindow answered " + std::to_string(m_session.ToggleClanWindow());
+      break;
+    case PlayCommand::kLeaveWorld:
+    case PlayCommand::kChangeWorld: {
+      const unsigned id = command == PlayCommand::kLeaveWorld ? 1 : 2;
+      m_session.FireGameEvent(id);
+      said = id == 1 ? "event 1: the player left the world" : "event 2: the world changed";
+      break;
+    }
+    case PlayCommand::kNextRole:
+    case PlayCommand::kPreviousRole: {
+      const int current = RoleIndex();
+      const int step = command == PlayCommand::kNextRole ? 1 : kRoleCount - 1;
+      const int next = current < 0 ? 0 : (current + step) % kRoleCount;
+      said = SwitchRole(kRoleCycle[next]);
+      break;
+    }
+    case PlayCommand::kRoleLeader:
+      said = SwitchRole(Role::kLeader);
+      break;
+    case PlayCommand::kRoleVice:
+      said = SwitchRole(Role::kViceLeader);
+      break;
+    case PlayCommand::kRoleMember:
+      said = SwitchRole(Role::kMember);
+      break;
+    case PlayCommand::kRoleNoClan:
+      said = SwitchRole(Role::kNoClan);
+      break;
+    case PlayCommand::kRoleFounding:
+      said = SwitchRole(Role::kFounding);
+      break;
+    case PlayCommand::kPushInvitation:
+      said = Push(528, "an invitation");
+      break;
+    case PlayCommand::kPushBattleNotice:
+      said = Push(1062, "a clan battle notice");
+      break;
+    case PlayCommand::kPushAllianceApplication:
+      said = Push(2097, "an alliance application");
+      break;
+    case PlayCommand::kPushAllianceInvitation:
+      said = Push(2108, "an alliance invitation");
+      break;
+    case PlayCommand::kPushWarehouseChange:
+      said = PushWarehouseChange();
+      break;
+    case PlayCommand::kPushMemberOnline:
+      said = PushMemberOnline();
+      break;
+    case PlayCommand::kSavePicture:
+      return SavePicture();
+    case PlayCommand::kWriteTranscript:
+      return WriteTranscript();
+    case PlayCommand::kQuit:
+      m_quit = true;
+      return "quitting";
+  }
+  m_session.Record().Add("play: " + said);
+  m_session.Settle();
+  m_session.SyncRecord();
+  return said;
+}
+
+std::string PlayConsole::SwitchRole(Role role) {
+  if (!m_session.ActAs(role)) return "the server has no such role";
+  // The game changes world when the player takes another character: the module drops what it
+  // knew and closes its windows, and the new character's clan data comes for its head title.
+  m_session.FireGameEvent(2);
+  m_session.Server().Push(1047);
+  return "now playing " + Describe() + " (event 2)";
+}
+
+std::string PlayConsole::Push(uint16_t id, const char* what) {
+  if (!m_session.Server().Push(id)) {
+    return std::string("the server has no ") + what + " to send now (see the transcript)";
+  }
+  return std::string("the server sent ") + what + " (" + std::to_string(id) + ")";
+}
+
+std::string PlayConsole::PushWarehouseChange() {
+  ClanServer& server = m_session.Server();
+  ClanWorld& world = server.MutableWorld();
+  const Player* me = world.FindPlayer(server.Acting().playerId);
+  Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
+  if (!clan || clan->memberIds.empty()) return "the player has no clan with a warehouse";
+  // A member, in turn, deposits or takes money or one of the host's items.
+  const int n = m_warehouseChanges++;
+  const Player* mover =
+      world.FindPlayer(clan->memberIds[static_cast<size_t>(n) % clan->memberIds.size()]);
+  WarehouseEntry entry;
+  entry.name = mover ? mover->name : me->name;
+  entry.itemId = n % 2 ? 1001 : 0;
+  entry.amount = n % 2 ? 1 + n % 5 : 10000 * (1 + n % 7);
+  entry.note = world.StampTime().substr(5, 11);  // "MM-DD HH:MM"
+  entry.operation = n % 3 == 2 ? 2 : 1;
+  clan->warehouse.push_back(entry);
+  server.PushRaw(1057, kCodeOk, EncodeWarehouseLog(*clan));
+  return "the server sent the warehouse log with a new entry by " + Utf8(entry.name) + " (1057)";
+}
+
+std::string PlayConsole::PushMemberOnline() {
+  ClanServer& server = m_session.Server();
+  ClanWorld& world = server.MutableWorld();
+  const Player* me = world.FindPlayer(server.Acting().playerId);
+  const Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
+  if (!clan) return "the player has no clan";
+  for (uint32_t id : clan->memberIds) {
+    Player* member = world.FindPlayer(id);
+    if (!member || member->online) continue;
+    member->online = true;
+    // What the server sends when a member's state changes: the record, then the list.
+    server.PushRaw(1035, kCodeOk, EncodeClanRecord(world, *clan));
+    for (const Block& part : EncodeMemberList(world, *clan)) server.PushRaw(1033, kCodeOk, part);
+    return Utf8(member->name) + " (" + std::to_string(id) + ") came online (1035, 1033)";
+  }
+  return "every member of the clan is online";
+}
+
+std::string PlayConsole::SavePicture() {
+  std::error_code ignored;
+  std::filesystem::create_directories(m_outDir, ignored);
+  char name[32];
+  std::snprintf(name, sizeof name, "play-%02d.png", ++m_pictureCount);
+  const std::string path = m_outDir + "/" + name;
+  if (!m_session.Screen().SavePicture(path)) return "cannot write " + path;
+  m_session.Record().Add("picture " + path);
+  return "picture written: " + path;
+}
+
+std::string PlayConsole::WriteTranscript() {
+  std::error_code ignored;
+  std::filesystem::create_directories(m_outDir, ignored);
+  const std::string path = m_outDir + "/transcript.txt";
+  if (!m_session.Record().WriteTo(path)) return "cannot write " + path;
+  return "transcript written: " + path;
+}
+
+}  // namespace sandbox
