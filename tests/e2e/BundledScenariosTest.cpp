@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "characters.scn", "battle-notice.scn", "alliance.scn", "union-member.scn",
                       "find-member.scn", "cues.scn", "editor-preview.scn", "union-not-leader.scn",
                       "found-clan.scn", "found-union.scn", "rename-position.scn", "edit-rights.scn",
-                      "founding-clans.scn", "invitations.scn", "warehouse.scn"),
+                      "founding-clans.scn", "invitations.scn", "warehouse.scn", "play.scn"),
     [](const ::testing::TestParamInfo<const char*>& info) {
       std::string name;
       for (const char* c = info.param; *c && *c != '.'; ++c) {
