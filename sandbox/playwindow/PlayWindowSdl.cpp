@@ -6,7 +6,9 @@
 // second, so the server's answers arrive on the next host tick as they would in the game.
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/trellis/Drawing.h"
@@ -94,12 +96,19 @@ class Window {
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_video) SDL_Quit();
   }
 
   bool Open(const std::string& title, int width, int height, std::string* error) {
     m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_video) return Fail("SDL cannot start its video", error);
+    // Without a display SDL falls back to drivers that show nothing, where nobody could play
+    // or quit.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      if (error) *error = "no display to open a window on (SDL's video driver: " + driver + ")";
+      return false;
+    }
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, SDL_WINDOW_SHOWN);
@@ -251,6 +260,25 @@ bool Feed(PlayInput& input, const SDL_Event& e, bool* quit, bool* exposed) {
 }  // namespace
 
 bool PlayWindowBuilt() { return true; }
+
+}  // namespace sandbox
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KH_LEAK_CHECKED 1
+#endif
+#endif
+
+#if defined(KH_LEAK_CHECKED)
+// SDL's video start opens the system's D-Bus, whose library keeps its global state to the end of
+// the process (SDL leaves dbus_shutdown to the program, and no other part of it uses D-Bus); the
+// sanitizer build's leak check is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+namespace sandbox {
 
 bool RunPlayWindow(PlayLoop& loop, std::string* error) {
   IEasel* frame = loop.Frame().Surface();

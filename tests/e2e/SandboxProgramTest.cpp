@@ -25,9 +25,11 @@ std::string ProgramPath() {
   return (fs::path(KINHALL_MODULE_PATH).parent_path() / "kinhall-sandbox").string();
 }
 
-ProgramRun RunProgram(const std::string& arguments) {
+// Without a display unless the environment (env's assignments) gives one.
+ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
   ProgramRun run;
-  const std::string command = "'" + ProgramPath() + "' " + arguments + " 2>&1";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " '" +
+                              ProgramPath() + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot run " << command;
@@ -80,6 +82,7 @@ TEST_F(SandboxProgram, ExitStatusAndReportFollowTheRun) {
   }
 }
 
+// On a machine without a display.
 TEST_F(SandboxProgram, WithoutArgumentsRunsTheTourWithAPictureOfEveryStep) {
   const ProgramRun run = RunProgram("--out '" + Out() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -121,6 +124,35 @@ TEST_F(SandboxProgram, PrintsTheStepReferenceAndWritesItIntoAPage) {
   const ProgramRun unmarked = RunProgram("--update-step-docs '" + page + "'");
   EXPECT_EQ(unmarked.status, 2);
   EXPECT_NE(unmarked.output.find("no step reference markers"), std::string::npos);
+}
+
+// Where a display is present, no arguments mean the play window; --tour keeps the tour, and a
+// display that cannot be opened falls back to it. --play without a window fails.
+TEST_F(SandboxProgram, PlayIsTheDefaultWithADisplayAndTheTourWhereNoWindowOpens) {
+  const std::string out = "--out '" + Out() + "'";
+  const ProgramRun tour = RunProgram("--tour " + out, "DISPLAY=:31999");
+  EXPECT_EQ(tour.status, 0) << tour.output;
+  EXPECT_EQ(tour.output.find("== play"), std::string::npos) << tour.output;
+  EXPECT_NE(tour.output.find("== tour"), std::string::npos) << tour.output;
+
+  const ProgramRun unusable = RunProgram(out, "DISPLAY=:31999");  // no server there
+  EXPECT_EQ(unusable.status, 0) << unusable.output;
+  if (KINHALL_PLAY_WINDOW_BUILT) {
+    EXPECT_NE(unusable.output.find("no play window"), std::string::npos) << unusable.output;
+    EXPECT_NE(unusable.output.find("== no window: the tour instead"), std::string::npos);
+  }
+  EXPECT_NE(unusable.output.find("result: every scenario passed"), std::string::npos);
+
+  const ProgramRun play = RunProgram("--play " + out);
+  EXPECT_EQ(play.status, 2) << play.output;
+  EXPECT_NE(play.output.find("no play window"), std::string::npos) << play.output;
+  EXPECT_EQ(play.output.find("== tour"), std::string::npos) << "no tour after --play";
+
+  for (const char* arguments : {"--play a.scn b.scn", "--play --tour"}) {
+    const ProgramRun wrong = RunProgram(std::string(arguments) + " " + out);
+    EXPECT_EQ(wrong.status, 2) << arguments;
+    EXPECT_NE(wrong.output.find("--play takes one scenario at most"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -112,10 +112,15 @@ class PlayWindow : public ::testing::Test {
     StartDisplay();
     ASSERT_TRUE(m_screen && m_screen->IsOpen())
         << "Xvfb did not start: " << ReadFile(m_folder / "xvfb.log");
+    // In the sanitizer build the program keeps every check but the leak check at its exit:
+    // the system's D-Bus and the X libraries SDL loads and unloads leave allocations behind that
+    // are not the sandbox's (the play code's own leaks are checked in-process by PlayTest).
+    const char* asan = std::getenv("ASAN_OPTIONS");
     m_program = std::make_unique<Child>(
         std::vector<std::string>{KINHALL_SANDBOX_PROGRAM, "--play", "--out", m_folder / "out"},
-        std::vector<std::string>{"DISPLAY=" + m_name, "SDL_VIDEODRIVER=x11",
-                                 "SDL_RENDER_DRIVER=software"},
+        std::vector<std::string>{
+            "DISPLAY=" + m_name, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+            std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"},
         m_folder / "sandbox.log");
     ASSERT_TRUE(FindWindow()) << "no window of 1024 x 768 appeared\n" << ProgramLog();
     // The headless side: the same opening in this process, pictures without the pointer (the
