@@ -1,6 +1,10 @@
 #include "platform/trellis/Easel.h"
 
+#if defined(_WIN32)
+#include <stb_image_write.h>
+#else
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +126,15 @@ bool Easel::SavePng(const char* path) const {
   return WritePng(path, m_width, m_height, rgb.data());
 }
 
+#if defined(_WIN32)
+
+// The Windows builds carry stb's writer in the toolkit (platform/windows) and no libpng.
+bool WritePng(const char* path, int width, int height, const unsigned char* rgb) {
+  return stbi_write_png(path, width, height, 3, rgb, width * 3) != 0;
+}
+
+#else
+
 namespace {
 
 // The rows of an 8-bit RGB picture into a PNG stream; libpng reports its errors by jumping back
@@ -155,6 +168,8 @@ bool WritePng(const char* path, int width, int height, const unsigned char* rgb)
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   return std::fclose(file) == 0 && written;
 }
+
+#endif
 
 }  // namespace trellis
 

@@ -1,10 +1,9 @@
 #include "tests/support/Pictures.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "host/trellis/Drawing.h"
 
 namespace pictures {
 
@@ -23,19 +22,42 @@ int ChannelDifference(const uint8_t* a, const uint8_t* b) {
 
 }  // namespace
 
+// Through the toolkit, which reads and writes the sandbox's pictures: they are made of its 5-6-5
+// colours, so reading them into its bitmaps loses nothing.
 Picture LoadPng(const std::string& path) {
+  CImageLoader* loader = CImageLoader::GetInstance();
+  IBitmap* bitmap = loader ? loader->LoadImageA(path.c_str()) : nullptr;
+  if (!bitmap) return Picture{};
   Picture picture;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-  if (!pixels) return Picture{};
-  picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
-  stbi_image_free(pixels);
+  picture.width = bitmap->GetWidth();
+  picture.height = bitmap->GetHeight();
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const WPixel pixel = bitmap->GetPixel(x, y);
+      uint8_t* p = picture.rgb.data() + (static_cast<size_t>(y) * picture.width + x) * 3;
+      p[0] = static_cast<uint8_t>(pixel.Red());
+      p[1] = static_cast<uint8_t>(pixel.Green());
+      p[2] = static_cast<uint8_t>(pixel.Blue());
+    }
+  }
+  loader->FreeImage(bitmap);  // the last use: the next load reads the file again
   return picture;
 }
 
 bool SavePng(const std::string& path, const Picture& picture) {
-  return !picture.Empty() && stbi_write_png(path.c_str(), picture.width, picture.height, 3,
-                                            picture.rgb.data(), picture.width * 3) != 0;
+  if (picture.Empty()) return false;
+  IEasel* easel = IEasel::Create(picture.width, picture.height);
+  if (!easel) return false;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = picture.At(x, y);
+      easel->GetBits()[y * easel->GetPitch() + x] = WPixel(p[0], p[1], p[2]);
+    }
+  }
+  const bool written = easel->SavePng(path.c_str());
+  easel->Release();
+  return written;
 }
 
 Difference Compare(const Picture& reference, const Picture& actual, const Tolerance& tolerance,
