@@ -64,8 +64,8 @@ TEST_F(PictureCompare, AControlMovedByOnePixelIsCaughtWhereItIs) {
   EXPECT_EQ(
       std::to_string(corner[0]) + "," + std::to_string(corner[1]) + "," + std::to_string(corner[2]),
       "255,0,255");
-  const uint8_t* far = diff.At(10, 10);
-  EXPECT_TRUE(far[0] == far[1] && far[1] == far[2]) << "grey away from the change";
+  const uint8_t* away = diff.At(10, 10);
+  EXPECT_TRUE(away[0] == away[1] && away[1] == away[2]) << "grey away from the change";
 
   // Left out, the change is not seen.
   EXPECT_TRUE(
