@@ -347,6 +347,24 @@ TEST_F(Play, ThePickModeTakesTheClicksInTheWorld) {
   EXPECT_EQ(second.cancels, 1);
 }
 
+// The invitation window's pick, with the real mouse on a character of the scene.
+TEST_F(Play, TheModulesPickTakesTheCharacterClickedInTheWorld) {
+  ASSERT_TRUE(RunOn(session,
+                    "toggle\nclick 10000/10200/10209\nexpect window 50000 visible\n"
+                    "click 50000/50005\nexpect notice \"请点击邀请的玩家\"")
+                  .ok());
+  ASSERT_TRUE(session.Host().Ui().Picking());
+  sandbox::Actor* villager = session.FindCharacter(20010);
+  ASSERT_NE(villager, nullptr);
+  const std::vector<sandbox::Actor*> scene = session.SceneCharacters();
+  const int place =
+      static_cast<int>(std::find(scene.begin(), scene.end(), villager) - scene.begin());
+  const POINT feet = session.Screen().FeetOf(place);
+  Click(POINT{feet.x, feet.y - 30});
+  EXPECT_FALSE(session.Host().Ui().Picking()) << "the picker ended the mode";
+  EXPECT_TRUE(RunOn(session, "expect text 50000/50002 \"新手村长\"").ok());
+}
+
 // Chinese typed through an input method arrives in the edit box as GBK, with the keys the edit
 // box works with; what GBK cannot write is left out and said.
 TEST_F(Play, TypedChineseReachesTheFocusedEditBoxAsGbk) {
