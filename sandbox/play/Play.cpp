@@ -7,9 +7,9 @@
 #include "sandbox/play/PlayConsole.h"
 #include "sandbox/play/PlayFrame.h"
 #include "sandbox/play/PlayInput.h"
-#include "sandbox/session/SandboxSession.h"
 #include "sandbox/scenario/Scenario.h"
 #include "sandbox/scenario/ScenarioRunner.h"
+#include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
 

@@ -6,8 +6,8 @@
 
 #include "host/trellis/TrellisApi.h"
 #include "sandbox/host/GbkCodec.h"
-#include "sandbox/session/SandboxSession.h"
 #include "sandbox/server/ServerMessages.h"
+#include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
 
