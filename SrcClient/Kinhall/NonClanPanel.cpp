@@ -72,6 +72,13 @@ void ReadTime(const char* text, int fields[6]) {
 
 // Builds the text a markup-less view shows when the markup cannot be laid out (a name or an
 // introduction from the server that holds markup of its own).
+// A count as decimal digits (std::to_string is not in every run-time the module is built for).
+std::string NumberText(int value) {
+  char digits[16];
+  FormatBounded(digits, sizeof digits, "%d", value);
+  return digits;
+}
+
 std::string PlainIntro(const FoundingClan& clan, const char* introduction) {
   std::string text = gbk::kIntroPlainFounder;
   text += clan.founderName;
@@ -84,7 +91,7 @@ std::string PlainIntro(const FoundingClan& clan, const char* introduction) {
   text += introduction;
   text += "\n";
   text += gbk::kIntroPlainSupporters;
-  text += std::to_string(clan.supporterCount);
+  text += NumberText(clan.supporterCount);
   return text;
 }
 
@@ -224,7 +231,7 @@ void NonClanPanel::ShowIntro(uint32_t clanId, const FoundingList* list) {
   markup += gbk::kIntroIntroductionLabel;
   markup += introduction;
   markup += gbk::kIntroSupportersLabel;
-  markup += std::to_string(clan->supporterCount);
+  markup += NumberText(clan->supporterCount);
   markup += gbk::kIntroEnd;
   // A text with a tag of its own would change the markup around it (or lose itself in it).
   const bool textsHoldTags = clan->founderName.find('<') != std::string::npos ||

@@ -1,5 +1,7 @@
 #include "SrcClient/Kinhall/WarehousePage.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "SrcClient/Kinhall/ByteReader.h"
@@ -99,7 +101,6 @@ int WarehousePage::Create(XWindow* parentWindow, IResObject* node, int id) {
     return 0;
   }
   Connect(m_refreshButton->Clicked, this, &WarehousePage::OnRefresh);
-  m_host = context.Host();
   return 1;
 }
 
@@ -160,9 +161,11 @@ void WarehousePage::Fill(const uint8_t* payload, size_t length) {
 
 std::string WarehousePage::ItemName(uint32_t itemId) const {
   if (itemId == kMoneyItem) return gbk::kMoneyName;
-  IGameData* gameData = m_host ? m_host->gameData : nullptr;
+  IHost* host = context.Host();
+  IGameData* gameData = host ? host->gameData : nullptr;
   const ItemEntry* item = gameData ? gameData->GetItem(itemId) : nullptr;
   if (!item) return std::string();
   // The host's name field is read up to its zero byte and never past it.
-  return std::string(item->name, strnlen(item->name, sizeof item->name));
+  const char* end = std::find(item->name, item->name + sizeof item->name, '\0');
+  return std::string(item->name, end);
 }

@@ -21,7 +21,6 @@
 
 #include "SrcClient/Kinhall/ClanPageBase.h"
 
-class IHost;
 class ListCtrl;
 class XButton;
 
@@ -52,7 +51,6 @@ class WarehousePage : public ClanPageBase {
 
   XButton* m_refreshButton = nullptr;  // 10303
   ListCtrl* m_recordList = nullptr;    // 10302
-  IHost* m_host = nullptr;             // taken at creation, for the item names
 };
 
 // A money amount (item id 0) in gold, silver and copper, the parts that are 0 left out
