@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -145,19 +146,32 @@ BENCHMARK(BM_SortByText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicr
 void BM_SortByValue(benchmark::State& state) { SortBench(state, kValueColumn); }
 BENCHMARK(BM_SortByValue)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The floor: std::sort of the same rows with the same comparison.
+// The floor: std::sort of the same rows (seven texts and a value each, as a plain list of
+// records would hold them) with the same comparison.
+struct FloorRow {
+  std::string texts[7];
+  int value = 0;
+};
+
 void StdSortFloor(benchmark::State& state, int column, int itemType) {
   const int rows = static_cast<int>(state.range(0));
   const MemberTexts texts = MakeMembers(rows);
-  std::vector<ListRow> original(static_cast<size_t>(rows), ListRow(7));
+  std::vector<FloorRow> original(static_cast<size_t>(rows));
   for (int i = 0; i < rows; ++i) {
-    original[i][kNameColumn].text = texts.names[i];
-    original[i][kValueColumn].value = texts.values[i];
+    original[i].texts[kNameColumn] = texts.names[i];
+    original[i].value = texts.values[i];
   }
-  const ListRowLess less(column, itemType, true);
+  const auto less = [column, itemType](const FloorRow& a, const FloorRow& b) {
+    if (itemType != kListItemText) {
+      return static_cast<uint32_t>(a.value) < static_cast<uint32_t>(b.value);
+    }
+    const std::string& x = a.texts[column];
+    const std::string& y = b.texts[column];
+    return CompareListText(x.data(), x.size(), y.data(), y.size()) < 0;
+  };
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<ListRow> copy = original;
+    std::vector<FloorRow> copy = original;
     state.ResumeTiming();
     std::sort(copy.begin(), copy.end(), less);
     benchmark::DoNotOptimize(copy.data());

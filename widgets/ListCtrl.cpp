@@ -110,6 +110,11 @@ bool ListCtrl::LoadProperty(IResObject* res) {
     }
     LoadColumn(child, static_cast<int>(m_columns.size()), &keyInvalid, &firstTextColumn);
   }
+  std::vector<bool> bitmapColumns;
+  for (const ListColumn& column : m_columns) {
+    bitmapColumns.push_back(column.itemType == kListItemBitmap);
+  }
+  m_rows.Reset(bitmapColumns);
   if (!ValidColumn(m_keyColumn)) keyInvalid = true;
   if (keyInvalid) {
     if (firstTextColumn < 0) return false;
@@ -126,6 +131,7 @@ void ListCtrl::LoadColumn(IResObject* child, int index, bool* keyInvalid, int* f
   column.sortable = ReadIntProperty(child, "sortable", 0);
   column.itemType = ReadIntProperty(child, "itemtype", kListItemText);
   column.alignType = ReadIntProperty(child, "aligntype", kListAlignLeft);
+  column.numeric = ReadIntProperty(child, "numeric", 0) != 0;
   switch (column.itemType) {
     case kListItemFourState:
     case kListItemFlag:
@@ -148,7 +154,7 @@ bool ListCtrl::InitParamList(long* values, int count) { return m_skin.Init(this,
 // ---- rows and cells ----
 
 void ListCtrl::DeleteAllItems() {
-  m_rows.clear();
+  m_rows.Clear();
   m_curSel = m_hoverRow = m_hoverColumn = -1;
   if (IsUpdating()) {
     m_pendingReset = true;
@@ -184,22 +190,16 @@ void ListCtrl::EndUpdate() {
   InvalidRect();
 }
 
-int ListCtrl::GetItemCount() const { return static_cast<int>(m_rows.size()); }
+int ListCtrl::GetItemCount() const { return m_rows.Count(); }
 
 int ListCtrl::GetColumnCount() const { return static_cast<int>(m_columns.size()); }
 
 bool ListCtrl::InsertItem(int index, const char* text, int value, bool special) {
   if (text == nullptr || !ValidColumn(m_keyColumn)) return false;
-  ListRow row(m_columns.size());
-  ListCell& key = row[m_keyColumn];
-  key.text = text;
-  key.value = value;
-  key.special = special;
-  if (index >= 0 && index <= GetItemCount()) {
-    m_rows.insert(m_rows.begin() + index, std::move(row));
-  } else {
-    m_rows.push_back(std::move(row));
-  }
+  const int row = index >= 0 && index <= GetItemCount() ? index : GetItemCount();
+  if (!m_rows.Insert(row)) return false;
+  m_rows.SetText(row, m_keyColumn, text, std::strlen(text), value);
+  m_rows.SetSpecial(row, special);
   UpdateScrollBar();
   RowsChanged();
   return true;
@@ -226,10 +226,9 @@ void ListCtrl::ShowScrollRange(int count) {
 bool ListCtrl::SetItemText(int row, int col, const char* text, int value) {
   if (!ValidRow(row) || !ValidColumn(col) || text == nullptr) return false;
   if (m_columns[col].itemType != kListItemText) return false;
-  ListCell cell;
-  cell.text = text;
-  cell.value = value;
-  m_rows[row][col] = std::move(cell);
+  // The cell is replaced: only the key cell carries the row's mark.
+  m_rows.SetText(row, col, text, std::strlen(text), value);
+  if (col == m_keyColumn) m_rows.SetSpecial(row, false);
   RowsChanged();
   return true;
 }
@@ -237,9 +236,8 @@ bool ListCtrl::SetItemText(int row, int col, const char* text, int value) {
 bool ListCtrl::SetItemBitmap(int row, int col, IBitmap* bitmap) {
   if (!ValidRow(row) || !ValidColumn(col)) return false;
   if (m_columns[col].itemType != kListItemBitmap) return false;
-  ListCell cell;
-  cell.bitmap = bitmap;
-  m_rows[row][col] = std::move(cell);
+  m_rows.SetBitmap(row, col, bitmap);
+  if (col == m_keyColumn) m_rows.SetSpecial(row, false);
   RowsChanged();
   return true;
 }
@@ -249,9 +247,8 @@ bool ListCtrl::SetItemImage(int row, int col, int state) {
   const int type = m_columns[col].itemType;
   if (type == kListItemFourState && (state < 0 || state > 3)) return false;
   if (type == kListItemFlag && (state < 0 || state > 1)) return false;
-  ListCell cell;
-  cell.value = state;
-  m_rows[row][col] = std::move(cell);
+  m_rows.SetValueOnly(row, col, state);
+  if (col == m_keyColumn) m_rows.SetSpecial(row, false);
   RowsChanged();
   return true;
 }
@@ -265,21 +262,20 @@ int ListCtrl::CalcVisibleCount() const {
 
 int ListCtrl::DeleteItem(int row) {
   if (!ValidRow(row)) return -1;
-  m_rows.erase(m_rows.begin() + row);
+  m_rows.Erase(row);
   if (row == m_curSel) m_curSel = -1;
   RowsChanged();
   return 1;
 }
 
-const ListCell* ListCtrl::KeyCell(int row) const {
-  if (!ValidRow(row) || !ValidColumn(m_keyColumn)) return nullptr;
-  return &m_rows[row][m_keyColumn];
-}
-
 int ListCtrl::FindItem(int startRow, const char* key) const {
   if (key == nullptr || !ValidColumn(m_keyColumn)) return -1;
+  const size_t length = std::strlen(key);
   for (int row = std::max(0, startRow); row < GetItemCount(); ++row) {
-    if (m_rows[row][m_keyColumn].text == key) return row;
+    if (m_rows.TextLength(row, m_keyColumn) == length &&
+        std::memcmp(m_rows.Text(row, m_keyColumn), key, length) == 0) {
+      return row;
+    }
   }
   return -1;
 }
@@ -287,28 +283,33 @@ int ListCtrl::FindItem(int startRow, const char* key) const {
 const char* ListCtrl::GetItemText(int row, int col) const {
   col = KeyColumnOr(col);
   if (!ValidRow(row) || !ValidColumn(col)) return nullptr;
-  return m_rows[row][col].text.c_str();
+  return m_rows.Text(row, col);
 }
 
 int ListCtrl::GetItemData(int row, int col) const {
   col = KeyColumnOr(col);
   if (!ValidRow(row) || !ValidColumn(col)) return 0;
-  return m_rows[row][col].value;
+  return m_rows.Value(row, col);
 }
 
 int ListCtrl::GetItemDataStrict(int row, int col) const {
   if (!ValidRow(row) || !ValidColumn(col)) return -1;
-  return m_rows[row][col].value;
+  return m_rows.Value(row, col);
 }
 
 bool ListCtrl::GetItemSpecial(int row) const {
-  const ListCell* key = KeyCell(row);
-  return key != nullptr && key->special;
+  return ValidRow(row) && ValidColumn(m_keyColumn) && m_rows.Special(row);
 }
 
 IBitmap* ListCtrl::GetItemBitmap(int row, int col) const {
   if (!ValidRow(row) || !ValidColumn(col)) return nullptr;
-  return m_rows[row][col].bitmap;
+  return m_rows.Bitmap(row, col);
+}
+
+bool ListCtrl::SetColumnNumeric(int col, bool numeric) {
+  if (!ValidColumn(col)) return false;
+  m_columns[col].numeric = numeric;
+  return true;
 }
 
 const ListColumn* ListCtrl::GetColumn(int col) const {
@@ -357,10 +358,13 @@ void ListCtrl::ResetSort() {
   InvalidRect();
 }
 
-void ListCtrl::SortRows(int col) {
+ListSortKind ListCtrl::SortKindOf(int col) const {
   const ListColumn& column = m_columns[col];
-  IntroSortRows(m_rows, ListRowLess(col, column.itemType, column.ascending));
+  if (column.numeric) return ListSortKind::kSignedValue;
+  return column.itemType == kListItemText ? ListSortKind::kText : ListSortKind::kUnsignedValue;
 }
+
+void ListCtrl::SortRows(int col) { m_rows.Sort(col, SortKindOf(col), m_columns[col].ascending); }
 
 void ListCtrl::SortItems(int col, bool ascending) {
   if (!ValidColumn(col) || m_columns[col].sortable == 0) return;
@@ -629,14 +633,13 @@ int ListCtrl::GetItemKey(XItemKind kind, int index) const {
 bool ListCtrl::IsCheckCell(int row, int col) const {
   if (!ValidRow(row) || !ValidColumn(col)) return false;
   if (m_columns[col].itemType != kListItemFourState) return false;
-  const int value = m_rows[row][col].value;
+  const int value = m_rows.Value(row, col);
   return value == 0 || value == 1;
 }
 
 int ListCtrl::ToggleCheck(int col) {
   if (!IsCheckCell(m_curSel, col)) return -1;
-  int& value = m_rows[m_curSel][col].value;
-  value = value == 0 ? 1 : 0;
+  m_rows.SetValue(m_curSel, col, m_rows.Value(m_curSel, col) == 0 ? 1 : 0);
   InvalidRect();
   return 0;
 }

@@ -6,7 +6,8 @@
 //                      hit tests, scroll bar
 //   ListCtrlInput.cpp  mouse, wheel, keys, focus, enter/exit
 //   ListCtrlDraw.cpp   background (nine-grid skin, header image), header, rows, tool tip
-//   ListSort.h         the row sort (introsort) and its comparison
+//   ListRows.h         the rows: cells and texts in blocks owned by the list, the shown order
+//   ListSort.h         the row sort (introsort) and its comparisons
 //   GbkTextFit.h       cutting a GBK text to a width with dots
 //
 // Geometry (screen pixels, window rectangle L, T, R, B), one layout for drawing, hit tests and the
@@ -20,6 +21,11 @@
 //                      tall; only the rows drawn are hit, by y across the whole window
 //
 // The current selection index is not moved when rows are inserted, deleted or sorted.
+//
+// Sorting: text columns compare their texts, image columns their values as unsigned numbers, and
+// columns marked numeric ("numeric" of the column's node, or SetColumnNumeric) their values as
+// signed numbers: such a column shows the text it was given and sorts by the number given with it
+// as the cell's value (SetItemText(row, col, "25800", 25800)).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +36,7 @@
 #include "host/trellis/XItemGeometry.h"
 #include "host/trellis/XScrollBar.h"
 #include "host/trellis/XWindow.h"
+#include "widgets/ListRows.h"
 #include "widgets/NineGridSkin.h"
 #include "widgets/Signal2.h"
 
@@ -50,19 +57,11 @@ struct ListColumn {
   int sortable = 0;              // "sortable"
   int itemType = kListItemText;  // "itemtype"
   int alignType = kListAlignLeft;
+  bool numeric = false;      // "numeric": sorts by the cells' values as signed numbers
   bool ascending = true;     // direction of the last sort by this column
   bool headerHover = false;  // the pointer is over this sortable header
   IBitmap* image = nullptr;  // "itemImag" (types 1 and 2), freed by the list
 };
-
-struct ListCell {
-  std::string text;
-  int value = 0;              // caller's data (text cells) or frame / flag value (types 1, 2)
-  bool special = false;       // on the key column's cell: the row is drawn in the special colour
-  IBitmap* bitmap = nullptr;  // type 3; belongs to the caller
-};
-
-using ListRow = std::vector<ListCell>;
 
 // The list's colours ((red, green, blue) defaults in the comments).
 struct ListColors {
@@ -109,7 +108,7 @@ class ListCtrl : public XWindow, public XItemGeometry {
   virtual int DeleteItem(int row);
   // The first row >= startRow whose key text equals key, or -1.
   virtual int FindItem(int startRow, const char* key) const;
-  // Null for a bad row; a bad column reads the key column.
+  // Null for a bad row; a bad column reads the key column. Valid until the rows next change.
   virtual const char* GetItemText(int row, int col) const;
   // 0 for a bad row; a bad column reads the key column.
   virtual int GetItemData(int row, int col) const;
@@ -159,6 +158,9 @@ class ListCtrl : public XWindow, public XItemGeometry {
   const ListColumn* GetColumn(int col) const;  // null for a bad column
   bool GetItemSpecial(int row) const;          // the key cell's mark; false for a bad row
   IBitmap* GetItemBitmap(int row, int col) const;
+  // Marks a column as holding numbers: it sorts by its cells' values as signed 32-bit numbers
+  // (the window gives each number as the value of its text). False for a bad column.
+  bool SetColumnNumeric(int col, bool numeric);
   int GetKeyColumn() const { return m_keyColumn; }
   int GetVisibleCount() const { return m_visibleCount; }
   int GetHoverRow() const { return m_hoverRow; }
@@ -232,12 +234,12 @@ class ListCtrl : public XWindow, public XItemGeometry {
     int right;
   };
 
-  bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
+  bool ValidRow(int row) const { return row >= 0 && row < m_rows.Count(); }
   bool ValidColumn(int col) const { return col >= 0 && col < static_cast<int>(m_columns.size()); }
   int KeyColumnOr(int col) const { return ValidColumn(col) ? col : m_keyColumn; }
-  const ListCell* KeyCell(int row) const;
   int FontHeight() const;
   void ClearHeaderHover();
+  ListSortKind SortKindOf(int col) const;
   void SortRows(int col);
   void UpdateScrollBar();
   void ResetScrollBar();
@@ -256,7 +258,7 @@ class ListCtrl : public XWindow, public XItemGeometry {
   void DrawRows(IEasel* easel);
 
   std::vector<ListColumn> m_columns;
-  std::vector<ListRow> m_rows;
+  ListRows m_rows;
   XScrollBar* m_scrollBar = nullptr;  // child window, owned by the window tree
   IBitmap* m_headerImage = nullptr;   // "headerimg", freed by the list
   int m_keyColumn = 0;                // column whose text identifies a row

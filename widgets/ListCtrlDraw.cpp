@@ -58,7 +58,7 @@ void ListCtrl::OnDraw(IEasel* easel, const RECT* rect) {
   XWindow::OnDraw(easel, rect);
   if (easel == nullptr) return;
   if (!m_columns.empty()) DrawHeader(easel);
-  if (!m_rows.empty()) DrawRows(easel);
+  if (m_rows.Count() > 0) DrawRows(easel);
 }
 
 // Header cells, rows and cells are placed by the geometry operations of ListCtrl.cpp, the same
@@ -89,7 +89,8 @@ void ListCtrl::DrawRows(IEasel* easel) {
     bool show = false;
     int x = 0;
     int top = 0;
-    const std::string* text = nullptr;
+    const char* text = nullptr;
+    int length = 0;
   } tip;
 
   ITTFont* font = GetFont();
@@ -102,7 +103,6 @@ void ListCtrl::DrawRows(IEasel* easel) {
     RECT band;
     if (!GetRowRect(row, &band)) break;
     const int top = band.top;
-    const ListRow& cells = m_rows[row];
     const bool special = GetItemSpecial(row);
     WPixel textColor = m_colors.itemFore;
     if (special) {
@@ -116,9 +116,10 @@ void ListCtrl::DrawRows(IEasel* easel) {
       if (!special) textColor = WPixel(static_cast<uint16_t>(~m_colors.itemBox.color));
     }
 
-    for (size_t i = 0; i < spans.size() && i < cells.size(); ++i) {
+    for (size_t i = 0; i < spans.size() && i < m_columns.size(); ++i) {
       const ListColumn& column = m_columns[i];
-      const ListCell& cell = cells[i];
+      const int col = static_cast<int>(i);
+      const int value = m_rows.Value(row, col);
       const RECT cellRect{spans[i].left, band.top, spans[i].right, band.bottom};
       if (cellRect.right <= cellRect.left) continue;
       const int imageX = cellRect.left + 5;
@@ -126,7 +127,7 @@ void ListCtrl::DrawRows(IEasel* easel) {
         case kListItemFourState: {
           IBitmap* image = column.image;
           const int frame = image != nullptr ? image->GetWidth() / 4 : 0;
-          const long long srcX = static_cast<long long>(cell.value) * frame;
+          const long long srcX = static_cast<long long>(value) * frame;
           if (frame > 0 && srcX >= 0 && srcX < image->GetWidth()) {
             const int flags = PrepareBitmapFlags(image);
             if (flags >= 0) {
@@ -138,9 +139,8 @@ void ListCtrl::DrawRows(IEasel* easel) {
         }
         case kListItemFlag:
         case kListItemBitmap: {
-          IBitmap* image = column.itemType == kListItemFlag
-                               ? (cell.value == 1 ? column.image : nullptr)
-                               : cell.bitmap;
+          IBitmap* image = column.itemType == kListItemFlag ? (value == 1 ? column.image : nullptr)
+                                                            : m_rows.Bitmap(row, col);
           if (image == nullptr) break;
           const int flags = PrepareBitmapFlags(image);
           if (flags >= 0) {
@@ -149,22 +149,29 @@ void ListCtrl::DrawRows(IEasel* easel) {
           break;
         }
         default: {
-          if (cell.text.empty()) break;
+          const char* text = m_rows.Text(row, col);
+          const int length = static_cast<int>(m_rows.TextLength(row, col));
+          if (length == 0) break;
           const int cellWidth = cellRect.right - cellRect.left;
           const int textTop = top + (m_itemHeight - fontHeight) / 2;
-          const int width = font != nullptr ? font->GetTextWidth(cell.text.c_str()) : 0;
+          const int width = font != nullptr ? font->GetTextWidthN(text, length) : 0;
           if (width > cellWidth) {
-            const std::string fitted = FitGbkText(font, cell.text.c_str(), cellWidth, nullptr);
-            easel->DrawString(font, cellRect.left, textTop, fitted.c_str(), textColor, &cellRect);
-            if (row == m_hoverRow && static_cast<int>(i) == m_hoverColumn) {
+            // The kept part, then its dots where the kept part ends (advances add up).
+            const GbkTextCut cut = CutGbkText(font, text, length, cellWidth);
+            const int advance = easel->DrawStringN(font, cellRect.left, textTop, text,
+                                                   cut.keptBytes, textColor, &cellRect);
+            easel->DrawStringN(font, cellRect.left + advance, textTop, "...", cut.dots, textColor,
+                               &cellRect);
+            if (row == m_hoverRow && col == m_hoverColumn) {
               tip.show = true;
               tip.x = cellRect.left;
               tip.top = top;
-              tip.text = &cell.text;
+              tip.text = text;
+              tip.length = length;
             }
           } else {
             const int x = AlignedX(column.alignType, cellRect.left, cellRect.right, width);
-            easel->DrawString(font, x, textTop, cell.text.c_str(), textColor, &cellRect);
+            easel->DrawStringN(font, x, textTop, text, length, textColor, &cellRect);
           }
           break;
         }
@@ -174,10 +181,10 @@ void ListCtrl::DrawRows(IEasel* easel) {
 
   // The tool tip goes over every row, so it is drawn last.
   if (tip.show && font != nullptr) {
-    const int width = font->GetTextWidth(tip.text->c_str());
+    const int width = font->GetTextWidthN(tip.text, tip.length);
     const RECT box{tip.x - 1, tip.top - 1, tip.x + width + 1, tip.top + fontHeight + 1};
     easel->FillRect(&box, m_colors.tipBg);
     DrawOutline(easel, box, m_colors.tipBox);
-    easel->DrawString(font, tip.x, tip.top, tip.text->c_str(), m_colors.itemFore, nullptr);
+    easel->DrawStringN(font, tip.x, tip.top, tip.text, tip.length, m_colors.itemFore, nullptr);
   }
 }

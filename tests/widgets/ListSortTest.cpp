@@ -1,31 +1,41 @@
-// The row sort: the comparison rules, and the introsort against every pattern that trips up a
-// quicksort (sorted, reversed, all equal, few distinct keys, organ pipe) at sizes around the
-// insertion-sort limit and far beyond it.
+// The list's rows and their sort: the comparison rules of the three kinds of column, the
+// introsort against every pattern that trips up a quicksort (sorted, reversed, all equal, few
+// distinct keys, organ pipe) at sizes around the insertion-sort limit and far beyond it, and the
+// row storage (cells and texts in blocks, the shown order) against a plain model of the rows
+// through inserts, replacements and removals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/Gbk.h"
+#include "widgets/ListRows.h"
 #include "widgets/ListSort.h"
 
 namespace {
 
-ListRow TextRow(const std::string& text, int id) {
-  ListRow row(2);
-  row[0].text = text;
-  row[1].value = id;
-  return row;
+// Rows of two text columns: column 0 the key under test, column 1 the row's id as its value.
+ListRows TwoColumnRows() {
+  ListRows rows;
+  rows.Reset({false, false});
+  return rows;
 }
 
-ListRow ValueRow(int value, int id) {
-  ListRow row(2);
-  row[0].value = value;
-  row[1].value = id;
-  return row;
+void AppendRow(ListRows& rows, const std::string& text, int value, int id) {
+  const int row = rows.Count();
+  ASSERT_TRUE(rows.Insert(row));
+  rows.SetText(row, 0, text.data(), text.size(), value);
+  rows.SetText(row, 1, "", 0, id);
+}
+
+std::vector<int> Ids(const ListRows& rows) {
+  std::vector<int> ids;
+  for (int row = 0; row < rows.Count(); ++row) ids.push_back(rows.Value(row, 1));
+  return ids;
 }
 
 std::vector<int> MakePattern(const std::string& pattern, int n, std::mt19937& random) {
@@ -65,37 +75,66 @@ TEST(ListSort, TextComparison) {
       {"z", Gbk("啊"), -1},              // bytes are unsigned: 0xB0 comes after 'z'
       {Gbk("啊"), Gbk("阿"), -1},        // B0A1 before B0A2
       {std::string("a\0b", 3), "a", 1},  // whole texts, not up to a zero byte
+      {"abcdefgh1", "abcdefgh2", -1},    // past the eight bytes of the sort key
+      {"abcdefgh", "abcdefgh0", -1},
   };
   for (const Case& c : cases) {
-    const int result = CompareListText(c.a, c.b);
+    const int result = CompareListText(c.a.data(), c.a.size(), c.b.data(), c.b.size());
     EXPECT_EQ((result > 0) - (result < 0), c.expected) << Utf8(c.a) << " vs " << Utf8(c.b);
+    // A sort key that differs orders the texts as the whole comparison does.
+    const uint64_t ka = ListTextKey(c.a.data(), c.a.size());
+    const uint64_t kb = ListTextKey(c.b.data(), c.b.size());
+    if (ka != kb && c.a.find('\0') == std::string::npos) {
+      EXPECT_EQ(ka < kb, c.expected < 0) << Utf8(c.a) << " vs " << Utf8(c.b);
+    }
   }
 }
 
-TEST(ListSort, ValuesCompareUnsigned) {
-  std::vector<ListRow> rows{ValueRow(-1, 0), ValueRow(5, 1), ValueRow(0, 2), ValueRow(INT32_MIN, 3),
-                            ValueRow(INT32_MAX, 4)};
-  IntroSortRows(rows, ListRowLess(0, kListItemFourState, true));
-  std::vector<int> ascending;
-  for (const ListRow& row : rows) ascending.push_back(row[0].value);
-  EXPECT_EQ(ascending, (std::vector<int>{0, 5, INT32_MAX, INT32_MIN, -1}));
-  IntroSortRows(rows, ListRowLess(0, kListItemFlag, false));
-  std::vector<int> descending;
-  for (const ListRow& row : rows) descending.push_back(row[0].value);
-  EXPECT_EQ(descending, (std::vector<int>{-1, INT32_MIN, INT32_MAX, 5, 0}));
+TEST(ListSort, ValueColumnsCompareUnsignedAndNumericColumnsSigned) {
+  const int values[] = {-1, 5, 0, INT32_MIN, INT32_MAX, -40};
+  struct Case {
+    ListSortKind kind;
+    bool ascending;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {ListSortKind::kUnsignedValue, true, {0, 5, INT32_MAX, INT32_MIN, -40, -1}},
+      {ListSortKind::kUnsignedValue, false, {-1, -40, INT32_MIN, INT32_MAX, 5, 0}},
+      {ListSortKind::kSignedValue, true, {INT32_MIN, -40, -1, 0, 5, INT32_MAX}},
+      {ListSortKind::kSignedValue, false, {INT32_MAX, 5, 0, -1, -40, INT32_MIN}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind) * 2 + c.ascending);
+    ListRows rows = TwoColumnRows();
+    for (int i = 0; i < 6; ++i) AppendRow(rows, "text", values[i], i);
+    rows.Sort(0, c.kind, c.ascending);
+    std::vector<int> sorted;
+    for (int row = 0; row < rows.Count(); ++row) sorted.push_back(rows.Value(row, 0));
+    EXPECT_EQ(sorted, c.expected);
+  }
+}
+
+TEST(ListSort, NumbersAsTextsAndAsNumbers) {
+  // The texts a numeric column shows, with their numbers as values: "25800" before "910" as
+  // texts, after it as numbers; the shown texts stay.
+  ListRows rows = TwoColumnRows();
+  const int numbers[] = {910, 25800, 7, -3, 100};
+  for (int i = 0; i < 5; ++i) AppendRow(rows, std::to_string(numbers[i]), numbers[i], i);
+  rows.Sort(0, ListSortKind::kText, true);
+  EXPECT_EQ(Ids(rows), (std::vector<int>{3, 4, 1, 2, 0}));  // "-3" "100" "25800" "7" "910"
+  rows.Sort(0, ListSortKind::kSignedValue, true);
+  EXPECT_EQ(Ids(rows), (std::vector<int>{3, 2, 4, 0, 1}));
+  EXPECT_STREQ(rows.Text(4, 0), "25800");
 }
 
 TEST(ListSort, TextRowsBothDirections) {
-  std::vector<ListRow> rows{TextRow("abc", 0), TextRow("b", 1), TextRow("ab", 2), TextRow("", 3),
-                            TextRow(Gbk("中"), 4)};
-  IntroSortRows(rows, ListRowLess(0, kListItemText, true));
-  std::vector<int> order;
-  for (const ListRow& row : rows) order.push_back(row[1].value);
-  EXPECT_EQ(order, (std::vector<int>{3, 2, 0, 1, 4}));
-  IntroSortRows(rows, ListRowLess(0, kListItemText, false));
-  order.clear();
-  for (const ListRow& row : rows) order.push_back(row[1].value);
-  EXPECT_EQ(order, (std::vector<int>{4, 1, 0, 2, 3}));
+  ListRows rows = TwoColumnRows();
+  const std::string texts[] = {"abc", "b", "ab", "", Gbk("中"), "abcdefghij", "abcdefghi"};
+  for (int i = 0; i < 7; ++i) AppendRow(rows, texts[i], 0, i);
+  rows.Sort(0, ListSortKind::kText, true);
+  EXPECT_EQ(Ids(rows), (std::vector<int>{3, 2, 0, 6, 5, 1, 4}));
+  rows.Sort(0, ListSortKind::kText, false);
+  EXPECT_EQ(Ids(rows), (std::vector<int>{4, 1, 5, 6, 0, 2, 3}));
 }
 
 TEST(ListSort, IntroSortOrdersEveryPattern) {
@@ -106,10 +145,9 @@ TEST(ListSort, IntroSortOrdersEveryPattern) {
     for (int n : sizes) {
       SCOPED_TRACE(std::string(pattern) + " " + std::to_string(n));
       const std::vector<int> keys = MakePattern(pattern, n, random);
-      std::vector<ListRow> rows;
-      rows.reserve(keys.size());
-      for (int i = 0; i < n; ++i) rows.push_back(ValueRow(keys[i], i));
-      IntroSortRows(rows, ListRowLess(0, kListItemFlag, true));
+      ListRows rows = TwoColumnRows();
+      for (int i = 0; i < n; ++i) AppendRow(rows, "", keys[i], i);
+      rows.Sort(0, ListSortKind::kUnsignedValue, true);
 
       // In order, and the same rows (each id exactly once, with its own key).
       std::vector<char> seen(static_cast<size_t>(n), 0);
@@ -117,15 +155,113 @@ TEST(ListSort, IntroSortOrdersEveryPattern) {
       bool intact = true;
       for (int i = 0; i < n; ++i) {
         if (i > 0 &&
-            static_cast<uint32_t>(rows[i - 1][0].value) > static_cast<uint32_t>(rows[i][0].value)) {
+            static_cast<uint32_t>(rows.Value(i - 1, 0)) > static_cast<uint32_t>(rows.Value(i, 0))) {
           ordered = false;
         }
-        const int id = rows[i][1].value;
-        if (id < 0 || id >= n || seen[id] || keys[id] != rows[i][0].value) intact = false;
+        const int id = rows.Value(i, 1);
+        if (id < 0 || id >= n || seen[id] || keys[id] != rows.Value(i, 0)) intact = false;
         if (id >= 0 && id < n) seen[id] = 1;
       }
       EXPECT_TRUE(ordered);
       EXPECT_TRUE(intact);
     }
   }
+}
+
+TEST(ListRowsStore, FollowsAPlainModelThroughInsertsReplacementsAndRemovals) {
+  // Three columns: two texts and a bitmap column (whose cells have no text).
+  ListRows rows;
+  rows.Reset({false, true, false});
+  std::vector<std::vector<std::string>> model;  // texts of columns 0 and 2 per shown row
+  std::vector<int> values;                      // value of column 0
+  std::mt19937 random(7);
+  auto text = [&random] {
+    std::string t;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) t.push_back(static_cast<char>('a' + random() % 26));
+    return t;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    const int count = rows.Count();
+    const int choice = static_cast<int>(random() % 10);
+    if (choice < 4 || count == 0) {
+      const int at = count == 0 ? 0 : static_cast<int>(random() % (count + 1));
+      ASSERT_TRUE(rows.Insert(at));
+      const std::string t = text();
+      rows.SetText(at, 0, t.data(), t.size(), step);
+      model.insert(model.begin() + at, {t, ""});
+      values.insert(values.begin() + at, step);
+    } else if (choice < 8) {
+      const int row = static_cast<int>(random() % count);
+      const int col = choice < 6 ? 0 : 2;
+      const std::string t = text();
+      rows.SetText(row, col, t.data(), t.size(), col == 0 ? -step : 0);
+      model[row][col == 0 ? 0 : 1] = t;
+      if (col == 0) values[row] = -step;
+    } else if (choice == 8) {
+      const int row = static_cast<int>(random() % count);
+      rows.Erase(row);
+      model.erase(model.begin() + row);
+      values.erase(values.begin() + row);
+    } else {
+      // A cell set from another cell's text, and from a part of its own.
+      const int from = static_cast<int>(random() % count);
+      const int to = static_cast<int>(random() % count);
+      const char* source = rows.Text(from, 0);
+      const size_t length = rows.TextLength(from, 0);
+      const std::string copied(source, length);
+      rows.SetText(to, 2, source, length, 0);
+      model[to][1] = copied;
+      const size_t skip = rows.TextLength(to, 2) / 2;
+      rows.SetText(to, 2, rows.Text(to, 2) + skip, rows.TextLength(to, 2) - skip, 0);
+      model[to][1] = model[to][1].substr(skip);
+    }
+    ASSERT_EQ(rows.Count(), static_cast<int>(model.size()));
+    // Replaced texts are given back once they outweigh the texts in use.
+    ASSERT_LE(rows.StaleTextBytes(), std::max<size_t>(64 * 1024, rows.LiveTextBytes()));
+  }
+  size_t live = 0;
+  for (int row = 0; row < rows.Count(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(std::string(rows.Text(row, 0), rows.TextLength(row, 0)), model[row][0]);
+    EXPECT_EQ(std::strlen(rows.Text(row, 0)), model[row][0].size());  // zero-terminated
+    EXPECT_EQ(std::string(rows.Text(row, 2)), model[row][1]);
+    EXPECT_EQ(rows.Value(row, 0), values[row]);
+    EXPECT_STREQ(rows.Text(row, 1), "");
+    EXPECT_EQ(rows.Bitmap(row, 1), nullptr);
+    for (const std::string& t : model[row]) live += t.empty() ? 0 : t.size() + 1;
+  }
+  EXPECT_EQ(rows.LiveTextBytes(), live);
+}
+
+TEST(ListRowsStore, ClearKeepsNothingButTheRoomAndSpecialMarksStayWithTheirRows) {
+  ListRows rows = TwoColumnRows();
+  for (int i = 0; i < 600; ++i) AppendRow(rows, "row" + std::to_string(i), i, i);
+  rows.SetSpecial(0, true);
+  rows.Erase(1);  // the last row moves into the freed place; the marks follow their rows
+  EXPECT_TRUE(rows.Special(0));
+  EXPECT_FALSE(rows.Special(1));
+  EXPECT_EQ(rows.Value(598, 0), 599);
+  rows.Sort(0, ListSortKind::kSignedValue, false);
+  EXPECT_TRUE(rows.Special(598));
+  EXPECT_EQ(rows.Value(598, 0), 0);
+
+  rows.Clear();
+  EXPECT_EQ(rows.Count(), 0);
+  EXPECT_EQ(rows.LiveTextBytes(), 0u);
+  AppendRow(rows, "again", 1, 1);
+  EXPECT_STREQ(rows.Text(0, 0), "again");
+  EXPECT_FALSE(rows.Special(0));
+  EXPECT_EQ(rows.Value(0, 1), 1);
+
+  // A text longer than a text block gets a block of its own.
+  const std::string huge(ListRows::kTextBlockSize * 2, 'x');
+  rows.SetText(0, 1, huge.data(), huge.size(), 0);
+  EXPECT_EQ(std::string(rows.Text(0, 1)), huge);
+  EXPECT_STREQ(rows.Text(0, 0), "again");
+
+  ListRows none;
+  none.Reset({});
+  EXPECT_FALSE(none.Insert(0));
+  EXPECT_EQ(none.Count(), 0);
 }

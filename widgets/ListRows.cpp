@@ -1,0 +1,205 @@
+#include "widgets/ListRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char kEmptyText[] = "";
+
+// Replaced texts are copied away once they outweigh the texts in use and this many bytes.
+constexpr size_t kStaleTextFloor = 64 * 1024;
+
+}  // namespace
+
+void ListRows::Reset(const std::vector<bool>& bitmapColumns) {
+  m_columns = static_cast<int>(bitmapColumns.size());
+  m_bitmapColumns.assign(bitmapColumns.begin(), bitmapColumns.end());
+  m_cellBlocks.clear();  // blocks are sized by the column count
+  m_order.clear();
+  m_special.clear();
+  Clear();
+}
+
+void ListRows::Clear() {
+  m_order.clear();
+  m_special.clear();
+  for (TextBlock& block : m_textBlocks) block.used = 0;
+  m_currentTextBlock = 0;
+  m_liveTextBytes = 0;
+  m_staleTextBytes = 0;
+}
+
+void ListRows::EmptySlot(uint32_t slot) {
+  Cell* cells = SlotCells(slot);
+  for (int col = 0; col < m_columns; ++col) {
+    if (IsBitmapColumn(col)) {
+      cells[col].bitmap = nullptr;
+    } else {
+      cells[col].text = kEmptyText;
+    }
+    cells[col].length = 0;
+    cells[col].value = 0;
+  }
+}
+
+bool ListRows::Insert(int index) {
+  if (m_columns <= 0) return false;
+  const uint32_t slot = static_cast<uint32_t>(m_order.size());
+  if (slot / kRowsPerBlock >= m_cellBlocks.size()) {
+    m_cellBlocks.emplace_back(new Cell[static_cast<size_t>(kRowsPerBlock) * m_columns]);
+  }
+  EmptySlot(slot);
+  m_special.push_back(0);
+  const int count = Count();
+  if (index >= 0 && index < count) {
+    m_order.insert(m_order.begin() + index, slot);
+  } else {
+    m_order.push_back(slot);
+  }
+  return true;
+}
+
+void ListRows::Erase(int row) {
+  const uint32_t slot = m_order[row];
+  Cell* cells = SlotCells(slot);
+  for (int col = 0; col < m_columns; ++col) DropText(cells[col], col);
+  m_order.erase(m_order.begin() + row);
+  // The last slot moves into the freed one, so the slots stay 0 .. count - 1.
+  const uint32_t last = static_cast<uint32_t>(m_order.size());
+  if (slot != last) {
+    std::copy(SlotCells(last), SlotCells(last) + m_columns, cells);
+    m_special[slot] = m_special[last];
+    *std::find(m_order.begin(), m_order.end(), last) = slot;
+  }
+  m_special.pop_back();
+}
+
+void ListRows::DropText(Cell& cell, int col) {
+  if (IsBitmapColumn(col)) {
+    cell.bitmap = nullptr;
+    return;
+  }
+  if (cell.text != kEmptyText) {
+    m_liveTextBytes -= cell.length + 1;
+    m_staleTextBytes += cell.length + 1;
+  }
+  cell.text = kEmptyText;
+  cell.length = 0;
+}
+
+const char* ListRows::StoreText(const char* text, size_t length) {
+  const size_t need = length + 1;
+  while (m_currentTextBlock < m_textBlocks.size() &&
+         m_textBlocks[m_currentTextBlock].size - m_textBlocks[m_currentTextBlock].used < need) {
+    ++m_currentTextBlock;
+  }
+  if (m_currentTextBlock == m_textBlocks.size()) {
+    TextBlock block;
+    block.size = std::max(kTextBlockSize, need);
+    block.bytes.reset(new char[block.size]);
+    m_textBlocks.push_back(std::move(block));
+  }
+  TextBlock& block = m_textBlocks[m_currentTextBlock];
+  char* out = block.bytes.get() + block.used;
+  // Blocks never move, so a text of another cell may be the source.
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+  block.used += need;
+  m_liveTextBytes += need;
+  return out;
+}
+
+void ListRows::SetText(int row, int col, const char* text, size_t length, int value) {
+  Cell& cell = CellOf(row, col);
+  cell.value = value;
+  if (IsBitmapColumn(col)) {
+    cell.bitmap = nullptr;
+    return;
+  }
+  if (length == 0) {
+    DropText(cell, col);
+    return;
+  }
+  if (cell.text != kEmptyText && length <= cell.length) {
+    // Over the old text (the new one may be part of it).
+    char* place = const_cast<char*>(cell.text);
+    std::memmove(place, text, length);
+    place[length] = '\0';
+    m_liveTextBytes -= cell.length - length;
+    m_staleTextBytes += cell.length - length;
+    cell.length = static_cast<uint32_t>(length);
+    return;
+  }
+  const char* stored = StoreText(text, length);
+  DropText(cell, col);
+  cell.text = stored;
+  cell.length = static_cast<uint32_t>(length);
+  CompactTextsIfStale();
+}
+
+void ListRows::SetBitmap(int row, int col, IBitmap* bitmap) {
+  Cell& cell = CellOf(row, col);
+  DropText(cell, col);
+  cell.value = 0;
+  if (IsBitmapColumn(col)) cell.bitmap = bitmap;
+}
+
+void ListRows::SetValueOnly(int row, int col, int value) {
+  Cell& cell = CellOf(row, col);
+  DropText(cell, col);
+  cell.value = value;
+}
+
+void ListRows::CompactTextsIfStale() {
+  if (m_staleTextBytes <= kStaleTextFloor || m_staleTextBytes <= m_liveTextBytes) return;
+  std::vector<TextBlock> old;
+  old.swap(m_textBlocks);
+  m_currentTextBlock = 0;
+  m_liveTextBytes = 0;
+  m_staleTextBytes = 0;
+  const uint32_t slots = static_cast<uint32_t>(m_order.size());
+  for (uint32_t slot = 0; slot < slots; ++slot) {
+    Cell* cells = SlotCells(slot);
+    for (int col = 0; col < m_columns; ++col) {
+      if (IsBitmapColumn(col) || cells[col].text == kEmptyText) continue;
+      cells[col].text = StoreText(cells[col].text, cells[col].length);
+    }
+  }
+}
+
+void ListRows::Sort(int col, ListSortKind kind, bool ascending) {
+  const int count = Count();
+  if (count < 2 || col < 0 || col >= m_columns) return;
+  m_sortEntries.resize(static_cast<size_t>(count));
+  const bool text = kind == ListSortKind::kText && !IsBitmapColumn(col);
+  for (int row = 0; row < count; ++row) {
+    const uint32_t slot = m_order[row];
+    const Cell& cell = SlotCells(slot)[col];
+    const uint64_t key =
+        text ? ListTextKey(cell.text, cell.length) : ListValueKey(cell.value, kind);
+    m_sortEntries[row] = ListSortEntry{key, slot};
+  }
+  ListSortEntry* entries = m_sortEntries.data();
+  if (text) {
+    auto before = [this, col](const ListSortEntry& a, const ListSortEntry& b) {
+      if (a.key != b.key) return a.key < b.key;
+      const Cell& x = SlotCells(a.slot)[col];
+      const Cell& y = SlotCells(b.slot)[col];
+      return CompareListText(x.text, x.length, y.text, y.length) < 0;
+    };
+    if (ascending) {
+      IntroSort(entries, count, before);
+    } else {
+      IntroSort(entries, count,
+                [&before](const ListSortEntry& a, const ListSortEntry& b) { return before(b, a); });
+    }
+  } else if (ascending) {
+    IntroSort(entries, count,
+              [](const ListSortEntry& a, const ListSortEntry& b) { return a.key < b.key; });
+  } else {
+    IntroSort(entries, count,
+              [](const ListSortEntry& a, const ListSortEntry& b) { return b.key < a.key; });
+  }
+  for (int row = 0; row < count; ++row) m_order[row] = entries[row].slot;
+}
