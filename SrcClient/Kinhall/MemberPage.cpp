@@ -1,7 +1,5 @@
 #include "SrcClient/Kinhall/MemberPage.h"
 
-#include <cstdio>
-
 #include "SrcClient/Kinhall/ClanConnection.h"
 #include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/ClanData.h"
@@ -37,6 +35,10 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
+  // Levels and activity sort as the numbers they show (each row gives them as the cells' values).
+  for (int column : {kColumnLevel, kColumnLevelAbove, kColumnActivity}) {
+    m_memberList->SetColumnNumeric(column, true);
+  }
 
   Connect(m_onlineOnlyCheck->StateChanged, this, &MemberPage::OnOnlineFilterChanged);
   Connect(m_quitButton->Clicked, this, &MemberPage::OnQuit);
@@ -135,17 +137,23 @@ void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
   IHost* host = context.Host();
   IGameData* gameData = host ? host->gameData : nullptr;
 
+  // The number columns carry their numbers as the cells' values: both level columns the level,
+  // the activity column the activity.
   const int row = m_memberList->GetItemCount();
+  char number[kNumberTextSize];
   m_memberList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), isPlayer);
-  m_memberList->SetItemText(row, kColumnLevel, LevelText(kLevelTierBase, member.level).c_str(), 0);
+  m_memberList->SetItemText(row, kColumnLevel,
+                            FormatLevelText(number, sizeof number, kLevelTierBase, member.level),
+                            member.level);
   m_memberList->SetItemText(row, kColumnLevelAbove,
-                            LevelText(kLevelTierAbove, member.level).c_str(), 0);
+                            FormatLevelText(number, sizeof number, kLevelTierAbove, member.level),
+                            member.level);
   m_memberList->SetItemText(row, kColumnPosition, context.Clan().GetPositionTitle(member.id), 0);
   const char* profession = gameData ? gameData->GetProfessionName(member.profession) : nullptr;
   m_memberList->SetItemText(row, kColumnProfession, profession ? profession : "", 0);
-  char activity[kNumberSize];
-  std::snprintf(activity, sizeof activity, "%d", static_cast<int>(member.activity));
-  m_memberList->SetItemText(row, kColumnActivity, activity, 0);
+  m_memberList->SetItemText(row, kColumnActivity,
+                            FormatDecimal(number, sizeof number, static_cast<int>(member.activity)),
+                            static_cast<int>(member.activity));
   m_memberList->SetItemText(
       row, kColumnOnline, member.online ? gbk::kMemberOnline : gbk::kMemberOffline, member.online);
 }

@@ -16,7 +16,8 @@
 // nothing when no member is selected by then.
 //
 // Columns: 0 name (data: member id), 1 level up to 120, 2 level above 120, 3 position title,
-// 4 profession, 5 activity, 6 online or not (data: the online flag).
+// 4 profession, 5 activity, 6 online or not (data: the online flag). Columns 1, 2 and 5 are
+// numeric: their data is the level (both) and the activity, which they sort by.
 #pragma once
 
 #include <cstdint>

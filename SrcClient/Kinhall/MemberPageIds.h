@@ -82,6 +82,5 @@ constexpr int kBoxKindMessage = 10;
 constexpr size_t kCountSize = 64;
 constexpr size_t kQuestionSize = 128;      // appointment questions
 constexpr size_t kLongQuestionSize = 512;  // the other questions
-constexpr size_t kNumberSize = 16;
 
 }  // namespace memberpage

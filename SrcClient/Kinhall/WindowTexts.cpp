@@ -1,6 +1,7 @@
 #include "SrcClient/Kinhall/WindowTexts.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -24,17 +25,43 @@ void TrimHalfCharacter(char* text, size_t length) {
 }  // namespace
 
 std::string LevelText(int tier, int level) {
-  if (level == -1) return "?";
-  char text[16];
-  if (tier == kLevelTierBase && level <= kLevelTierLimit) {
-    std::snprintf(text, sizeof text, "%3d", level);
-    return text;
+  char text[kNumberTextSize];
+  return FormatLevelText(text, sizeof text, tier, level);
+}
+
+char* FormatLevelText(char* buffer, size_t size, int tier, int level) {
+  if (!buffer || size == 0) return buffer;
+  if (level == -1) {
+    buffer[0] = '?';
+    buffer[size > 1 ? 1 : 0] = '\0';
+    return buffer;
   }
+  if (tier == kLevelTierBase && level <= kLevelTierLimit)
+    return FormatDecimal(buffer, size, level, 3);
   if (tier == kLevelTierAbove && level > kLevelTierLimit) {
-    std::snprintf(text, sizeof text, "%3d", level - kLevelTierLimit);
-    return text;
+    return FormatDecimal(buffer, size, level - kLevelTierLimit, 3);
   }
-  return std::string();
+  buffer[0] = '\0';
+  return buffer;
+}
+
+char* FormatDecimal(char* buffer, size_t size, int value, int width) {
+  if (!buffer || size == 0) return buffer;
+  // The digits backwards; the magnitude is taken unsigned, so INT_MIN has one.
+  char digits[12];
+  int count = 0;
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[count++] = '-';
+  size_t out = 0;
+  const size_t room = size - 1;
+  for (int pad = width - count; pad > 0 && out < room; --pad) buffer[out++] = ' ';
+  while (count > 0 && out < room) buffer[out++] = digits[--count];
+  buffer[out] = '\0';
+  return buffer;
 }
 
 char* FormatBounded(char* buffer, size_t size, const char* format, ...) {

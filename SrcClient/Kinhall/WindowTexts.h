@@ -3,6 +3,8 @@
 // LevelText splits a character level over two list columns: levels up to 120 fill the first,
 // the part above 120 the second; -1 (not known) shows "?" in both. FormatBounded writes a
 // formatted text into a fixed buffer and never leaves half a GBK character at the cut.
+// FormatDecimal and FormatLevelText write numbers for lists without the C library's formatting
+// and without allocating (a list of thousands of members formats two or three per row).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,18 @@ enum : int {
 // tier kLevelTierBase: "%3d" of the level when it is at most 120, else empty. tier
 // kLevelTierAbove: "%3d" of level - 120 when the level is above 120, else empty. Level -1: "?".
 std::string LevelText(int tier, int level);
+
+// Room for any level text (and for any int as "%d").
+constexpr size_t kNumberTextSize = 16;
+
+// The text of LevelText into buffer (size bytes, cut to size - 1 as snprintf cuts); answers
+// buffer.
+char* FormatLevelText(char* buffer, size_t size, int tier, int level);
+
+// "%*d" of value with width (0: none): the digits, a '-' for a negative value, blanks before
+// them up to width characters; into buffer (size bytes, cut to size - 1 as snprintf cuts).
+// Answers buffer.
+char* FormatDecimal(char* buffer, size_t size, int value, int width = 0);
 
 // snprintf into buffer (size bytes, at most size - 1 characters and a zero byte). A text cut at
 // the end of the buffer loses the lead byte of a double-byte character that no longer fits.

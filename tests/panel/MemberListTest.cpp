@@ -136,9 +136,58 @@ TEST_F(MemberListTest, SortAndScrollPositionSurviveARebuildButTheSelectionDoesNo
   EXPECT_EQ(list.GetScrollPos(), scrolled);
   EXPECT_EQ(list.GetCurSel(), -1);
   EXPECT_EQ(Control<MemberPage>(10200)->GetSelectedId(), 0u);
-  // Descending by the activity text; the player's "0" puts him last.
+  // Descending by the activity; the player's 0 puts him last.
   EXPECT_EQ(Cell(0, 5), "39");
   EXPECT_EQ(static_cast<uint32_t>(list.GetItemData(list.GetItemCount() - 1, 0)), kPlayer);
+}
+
+TEST_F(MemberListTest, LevelAndActivityColumnsSortAsNumbersAndShowTheirTexts) {
+  struct Row {
+    uint32_t id;
+    int16_t level;
+    int32_t activity;
+  };
+  const Row rows[] = {{20001, 88, 910}, {20002, 125, 25800}, {20003, -1, 7},
+                      {20004, 9, -3},   {20005, 121, 100},   {20006, 120, 0}};
+  std::vector<Member> members;
+  Member player{kPlayer, "Me"};
+  player.level = 50;
+  player.activity = 1000;
+  members.push_back(player);
+  for (const Row& r : rows) {
+    Member m{r.id, "m" + std::to_string(r.id)};
+    m.level = r.level;
+    m.activity = r.activity;
+    members.push_back(m);
+  }
+  Open(members, kPlayer);
+  struct Click {
+    int column;
+    std::vector<uint32_t> ids;
+  };
+  const Click clicks[] = {
+      // Activity: 25800 after 910 (as texts it would come first), -3 first.
+      {5, {20004, 20006, 20003, 20005, 20001, kPlayer, 20002}},
+      {5, {20002, kPlayer, 20001, 20005, 20003, 20006, 20004}},
+      // Either level column sorts by the whole level: "?" (-1) first, the levels above 120 after
+      // 120 although their first column is empty.
+      {1, {20003, 20004, kPlayer, 20001, 20006, 20005, 20002}},
+      {2, {20003, 20004, kPlayer, 20001, 20006, 20005, 20002}},
+  };
+  for (const Click& click : clicks) {
+    SCOPED_TRACE(click.column);
+    ClickHeader(click.column);
+    EXPECT_EQ(RowIds(), click.ids);
+  }
+  // The texts shown are the ones the page wrote; the numbers are the cells' data.
+  const int row = RowOf(20002);
+  EXPECT_EQ(Cell(row, 1), "");
+  EXPECT_EQ(Cell(row, 2), "  5");
+  EXPECT_EQ(Cell(row, 5), "25800");
+  EXPECT_EQ(MemberList().GetItemData(row, 1), 125);
+  EXPECT_EQ(MemberList().GetItemData(row, 5), 25800);
+  EXPECT_EQ(Cell(RowOf(20004), 5), "-3");
+  EXPECT_EQ(Cell(RowOf(20003), 1), "?");
 }
 
 TEST_F(MemberListTest, WithoutThePlayersOwnEntryTheListStaysEmptyAndTheCountsStay) {

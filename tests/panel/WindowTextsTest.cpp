@@ -1,8 +1,11 @@
-// FormatBounded, the clan windows' bounded formatting of texts (LevelText is checked through
-// the member list).
+// FormatBounded, the clan windows' bounded formatting of texts, and the numbers of the lists:
+// FormatDecimal against the C library's "%*d" and the cuts of FormatLevelText (the level columns
+// themselves are checked through the member list).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "SrcClient/Kinhall/WindowTexts.h"
@@ -49,6 +52,58 @@ TEST(FormatBounded, ALeadByteWithoutATrailByteStandsAloneAndACutOneGoes) {
   EXPECT_EQ(std::string(buffer),
             "\xB0\x7F"
             "a");
+}
+
+TEST(FormatDecimal, WritesWhatPrintfWritesWithinTheBuffer) {
+  const int values[] = {0,      1,         -1,      9,       10,         -10,   99,
+                        100,    120,       -120,    999,     1000,       25800, 32767,
+                        -32768, 123456789, INT_MAX, INT_MIN, INT_MIN + 1};
+  const int widths[] = {0, 1, 3, 5, 12};
+  const size_t sizes[] = {1, 2, 3, 4, 6, 16};
+  for (int value : values) {
+    for (int width : widths) {
+      for (size_t size : sizes) {
+        SCOPED_TRACE(std::to_string(value) + " width " + std::to_string(width) + " size " +
+                     std::to_string(size));
+        char expected[16];
+        std::snprintf(expected, size, "%*d", width, value);
+        char buffer[16];
+        std::fill(buffer, buffer + sizeof buffer, 'x');
+        EXPECT_EQ(FormatDecimal(buffer, size, value, width), buffer);
+        EXPECT_EQ(std::string(buffer), std::string(expected));
+      }
+    }
+  }
+  EXPECT_EQ(FormatDecimal(nullptr, 4, 5), nullptr);
+  char untouched = 'x';
+  FormatDecimal(&untouched, 0, 5);
+  EXPECT_EQ(untouched, 'x');
+}
+
+TEST(FormatLevelText, TheLevelColumnsInBuffersOfEverySize) {
+  struct Case {
+    int tier;
+    int level;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kLevelTierBase, 5, "  5"},         {kLevelTierBase, 120, "120"},
+      {kLevelTierBase, 121, ""},          {kLevelTierAbove, 120, ""},
+      {kLevelTierAbove, 125, "  5"},      {kLevelTierAbove, 32767, "32647"},
+      {kLevelTierBase, -1, "?"},          {kLevelTierAbove, -1, "?"},
+      {kLevelTierBase, -32768, "-32768"}, {kLevelTierBase, -5, " -5"},
+  };
+  for (const Case& c : cases) {
+    for (size_t size : {kNumberTextSize, size_t{3}, size_t{1}}) {
+      SCOPED_TRACE(std::to_string(c.tier) + " " + std::to_string(c.level) + " size " +
+                   std::to_string(size));
+      char buffer[kNumberTextSize];
+      std::fill(buffer, buffer + sizeof buffer, 'x');
+      FormatLevelText(buffer, size, c.tier, c.level);
+      EXPECT_EQ(std::string(buffer), std::string(c.text).substr(0, size - 1));
+      EXPECT_EQ(LevelText(c.tier, c.level), c.text);
+    }
+  }
 }
 
 }  // namespace

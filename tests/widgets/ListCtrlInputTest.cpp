@@ -1,6 +1,7 @@
 // The list control driven through the desktop: header clicks, row clicks, keys, wheel, drags,
 // check cells, and what it draws (selection box, rows in view, check frames, the tool tip).
 #include <climits>
+#include <cstdint>
 
 #include "host/trellis/Trellis.h"
 #include "host/trellis/XItemGeometry.h"
@@ -58,6 +59,39 @@ TEST_F(ListInputTest, HeaderClicksSortAndFlip) {
     EXPECT_EQ(ascending, step.ascending);
   }
   EXPECT_EQ(list->GetCurSel(), -1);  // header clicks select nothing
+}
+
+TEST_F(ListInputTest, NumericColumnsSortByTheirNumbersAndShowTheirTexts) {
+  // "numeric" in the script, or SetColumnNumeric by the window: the same column kind.
+  for (bool fromScript : {true, false}) {
+    SCOPED_TRACE(fromScript ? "script" : "SetColumnNumeric");
+    ListCtrl* list =
+        MakeList("", std::string("<c caption='n' sortable='1'/>") + "<c caption='v' sortable='1'" +
+                         (fromScript ? " numeric='1'" : "") + "/>");
+    ASSERT_NE(list, nullptr);
+    if (!fromScript) {
+      EXPECT_TRUE(list->SetColumnNumeric(1, true));
+    }
+    EXPECT_TRUE(list->GetColumn(1)->numeric);
+    EXPECT_FALSE(list->GetColumn(0)->numeric);
+    AddRows(list, {"a", "b", "c", "d", "e"});
+    const char* texts[] = {"910", "25800", "?", "7", ""};
+    const int numbers[] = {910, 25800, -1, 7, INT32_MIN};
+    for (int row = 0; row < 5; ++row) list->SetItemText(row, 1, texts[row], numbers[row]);
+    Click(HeaderPoint(list, 1));
+    EXPECT_EQ(Keys(list), (std::vector<std::string>{"e", "c", "d", "a", "b"}));
+    EXPECT_STREQ(list->GetItemText(4, 1), "25800");  // the text shown stays
+    EXPECT_EQ(list->GetItemData(4, 1), 25800);
+    Click(HeaderPoint(list, 1));
+    EXPECT_EQ(Keys(list), (std::vector<std::string>{"b", "a", "d", "c", "e"}));
+    // Unmarked, the same column sorts its texts again.
+    ASSERT_TRUE(list->SetColumnNumeric(1, false));
+    list->SortItems(1, true);
+    EXPECT_EQ(Keys(list), (std::vector<std::string>{"e", "b", "d", "a", "c"}));
+    EXPECT_FALSE(list->SetColumnNumeric(2, true));
+    EXPECT_FALSE(list->SetColumnNumeric(-1, true));
+    list->Release();  // out of the tree at once: the next list takes the id
+  }
 }
 
 TEST_F(ListInputTest, HoveringHeadersAndCursor) {
