@@ -198,7 +198,7 @@ bool ListCtrl::InsertItem(int index, const char* text, int value, bool special) 
   if (text == nullptr || !ValidColumn(m_keyColumn)) return false;
   const int row = index >= 0 && index <= GetItemCount() ? index : GetItemCount();
   if (!m_rows.Insert(row)) return false;
-  m_rows.SetText(row, m_keyColumn, text, std::strlen(text), value);
+  m_rows.SetText(row, m_keyColumn, text, value);
   m_rows.SetSpecial(row, special);
   UpdateScrollBar();
   RowsChanged();
@@ -227,7 +227,7 @@ bool ListCtrl::SetItemText(int row, int col, const char* text, int value) {
   if (!ValidRow(row) || !ValidColumn(col) || text == nullptr) return false;
   if (m_columns[col].itemType != kListItemText) return false;
   // The cell is replaced: only the key cell carries the row's mark.
-  m_rows.SetText(row, col, text, std::strlen(text), value);
+  m_rows.SetText(row, col, text, value);
   if (col == m_keyColumn) m_rows.SetSpecial(row, false);
   RowsChanged();
   return true;

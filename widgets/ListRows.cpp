@@ -31,15 +31,15 @@ void ListRows::Clear() {
 }
 
 void ListRows::EmptySlot(uint32_t slot) {
-  Cell* cells = SlotCells(slot);
   for (int col = 0; col < m_columns; ++col) {
+    Cell& cell = CellAt(slot, col);
     if (IsBitmapColumn(col)) {
-      cells[col].bitmap = nullptr;
+      cell.bitmap = nullptr;
     } else {
-      cells[col].text = kEmptyText;
+      cell.text = kEmptyText;
     }
-    cells[col].length = 0;
-    cells[col].value = 0;
+    cell.length = 0;
+    cell.value = 0;
   }
 }
 
@@ -62,17 +62,17 @@ bool ListRows::Insert(int index) {
 
 void ListRows::Erase(int row) {
   const uint32_t slot = m_order[row];
-  Cell* cells = SlotCells(slot);
-  for (int col = 0; col < m_columns; ++col) DropText(cells[col], col);
+  for (int col = 0; col < m_columns; ++col) DropText(CellAt(slot, col), col);
   m_order.erase(m_order.begin() + row);
   // The last slot moves into the freed one, so the slots stay 0 .. count - 1.
   const uint32_t last = static_cast<uint32_t>(m_order.size());
   if (slot != last) {
-    std::copy(SlotCells(last), SlotCells(last) + m_columns, cells);
+    for (int col = 0; col < m_columns; ++col) CellAt(slot, col) = CellAt(last, col);
     m_special[slot] = m_special[last];
     *std::find(m_order.begin(), m_order.end(), last) = slot;
   }
   m_special.pop_back();
+  CompactTextsIfStale();
 }
 
 void ListRows::DropText(Cell& cell, int col) {
@@ -88,8 +88,7 @@ void ListRows::DropText(Cell& cell, int col) {
   cell.length = 0;
 }
 
-const char* ListRows::StoreText(const char* text, size_t length) {
-  const size_t need = length + 1;
+ListRows::TextBlock& ListRows::BlockWithRoom(size_t need) {
   while (m_currentTextBlock < m_textBlocks.size() &&
          m_textBlocks[m_currentTextBlock].size - m_textBlocks[m_currentTextBlock].used < need) {
     ++m_currentTextBlock;
@@ -100,7 +99,12 @@ const char* ListRows::StoreText(const char* text, size_t length) {
     block.bytes.reset(new char[block.size]);
     m_textBlocks.push_back(std::move(block));
   }
-  TextBlock& block = m_textBlocks[m_currentTextBlock];
+  return m_textBlocks[m_currentTextBlock];
+}
+
+const char* ListRows::StoreText(const char* text, size_t length) {
+  const size_t need = length + 1;
+  TextBlock& block = BlockWithRoom(need);
   char* out = block.bytes.get() + block.used;
   // Blocks never move, so a text of another cell may be the source.
   std::memcpy(out, text, length);
@@ -108,6 +112,28 @@ const char* ListRows::StoreText(const char* text, size_t length) {
   block.used += need;
   m_liveTextBytes += need;
   return out;
+}
+
+const char* ListRows::StoreText(const char* text, size_t* length) {
+  // List texts are short: copying while looking for the zero byte reads each byte once. A text
+  // that does not fit what is left of the current block is measured and placed as a whole.
+  if (m_currentTextBlock < m_textBlocks.size()) {
+    TextBlock& block = m_textBlocks[m_currentTextBlock];
+    char* out = block.bytes.get() + block.used;
+    const size_t room = block.size - block.used;
+    for (size_t n = 0; n < room; ++n) {
+      const char c = text[n];
+      out[n] = c;
+      if (c == '\0') {
+        block.used += n + 1;
+        m_liveTextBytes += n + 1;
+        *length = n;
+        return out;
+      }
+    }
+  }
+  *length = std::strlen(text);
+  return StoreText(text, *length);
 }
 
 void ListRows::SetText(int row, int col, const char* text, size_t length, int value) {
@@ -119,6 +145,7 @@ void ListRows::SetText(int row, int col, const char* text, size_t length, int va
   }
   if (length == 0) {
     DropText(cell, col);
+    CompactTextsIfStale();
     return;
   }
   if (cell.text != kEmptyText && length <= cell.length) {
@@ -129,9 +156,49 @@ void ListRows::SetText(int row, int col, const char* text, size_t length, int va
     m_liveTextBytes -= cell.length - length;
     m_staleTextBytes += cell.length - length;
     cell.length = static_cast<uint32_t>(length);
+    CompactTextsIfStale();
     return;
   }
   const char* stored = StoreText(text, length);
+  DropText(cell, col);
+  cell.text = stored;
+  cell.length = static_cast<uint32_t>(length);
+  CompactTextsIfStale();
+}
+
+void ListRows::SetText(int row, int col, const char* text, int value) {
+  Cell& cell = CellOf(row, col);
+  cell.value = value;
+  if (IsBitmapColumn(col)) {
+    cell.bitmap = nullptr;
+    return;
+  }
+  if (text[0] == '\0') {
+    DropText(cell, col);
+    CompactTextsIfStale();
+    return;
+  }
+  if (cell.text != kEmptyText) {
+    // Over the old text while the new one fits it. A source inside the old text is a part of it
+    // that starts at or after its start, so copying forward reads each byte before writing it;
+    // a text that does not fit is no part of it and is read again whole below.
+    char* place = const_cast<char*>(cell.text);
+    const size_t old = cell.length;
+    for (size_t n = 0; n <= old; ++n) {
+      const char c = text[n];
+      place[n] = c;
+      if (c == '\0') {
+        m_liveTextBytes -= old - n;
+        m_staleTextBytes += old - n;
+        cell.length = static_cast<uint32_t>(n);
+        CompactTextsIfStale();
+        return;
+      }
+    }
+    place[old] = '\0';
+  }
+  size_t length = 0;
+  const char* stored = StoreText(text, &length);
   DropText(cell, col);
   cell.text = stored;
   cell.length = static_cast<uint32_t>(length);
@@ -143,12 +210,14 @@ void ListRows::SetBitmap(int row, int col, IBitmap* bitmap) {
   DropText(cell, col);
   cell.value = 0;
   if (IsBitmapColumn(col)) cell.bitmap = bitmap;
+  CompactTextsIfStale();
 }
 
 void ListRows::SetValueOnly(int row, int col, int value) {
   Cell& cell = CellOf(row, col);
   DropText(cell, col);
   cell.value = value;
+  CompactTextsIfStale();
 }
 
 void ListRows::CompactTextsIfStale() {
@@ -160,10 +229,10 @@ void ListRows::CompactTextsIfStale() {
   m_staleTextBytes = 0;
   const uint32_t slots = static_cast<uint32_t>(m_order.size());
   for (uint32_t slot = 0; slot < slots; ++slot) {
-    Cell* cells = SlotCells(slot);
     for (int col = 0; col < m_columns; ++col) {
-      if (IsBitmapColumn(col) || cells[col].text == kEmptyText) continue;
-      cells[col].text = StoreText(cells[col].text, cells[col].length);
+      Cell& cell = CellAt(slot, col);
+      if (IsBitmapColumn(col) || cell.text == kEmptyText) continue;
+      cell.text = StoreText(cell.text, cell.length);
     }
   }
 }
@@ -171,35 +240,41 @@ void ListRows::CompactTextsIfStale() {
 void ListRows::Sort(int col, ListSortKind kind, bool ascending) {
   const int count = Count();
   if (count < 2 || col < 0 || col >= m_columns) return;
+  if (kind != ListSortKind::kText || IsBitmapColumn(col)) {
+    // Values: the key in the high half, the slot in the low half; only the keys are compared.
+    m_valueEntries.resize(static_cast<size_t>(count));
+    uint64_t* entries = m_valueEntries.data();
+    for (int row = 0; row < count; ++row) {
+      const uint32_t slot = m_order[row];
+      const uint64_t key = ListValueKey(CellAt(slot, col).value, kind);
+      entries[row] = key << 32 | slot;
+    }
+    if (ascending) {
+      IntroSort(entries, count, [](uint64_t a, uint64_t b) { return a >> 32 < b >> 32; });
+    } else {
+      IntroSort(entries, count, [](uint64_t a, uint64_t b) { return b >> 32 < a >> 32; });
+    }
+    for (int row = 0; row < count; ++row) m_order[row] = static_cast<uint32_t>(entries[row]);
+    return;
+  }
   m_sortEntries.resize(static_cast<size_t>(count));
-  const bool text = kind == ListSortKind::kText && !IsBitmapColumn(col);
+  ListSortEntry* entries = m_sortEntries.data();
   for (int row = 0; row < count; ++row) {
     const uint32_t slot = m_order[row];
-    const Cell& cell = SlotCells(slot)[col];
-    const uint64_t key =
-        text ? ListTextKey(cell.text, cell.length) : ListValueKey(cell.value, kind);
-    m_sortEntries[row] = ListSortEntry{key, slot};
+    const Cell& cell = CellAt(slot, col);
+    entries[row] = ListSortEntry{ListTextKey(cell.text, cell.length), slot};
   }
-  ListSortEntry* entries = m_sortEntries.data();
-  if (text) {
-    auto before = [this, col](const ListSortEntry& a, const ListSortEntry& b) {
-      if (a.key != b.key) return a.key < b.key;
-      const Cell& x = SlotCells(a.slot)[col];
-      const Cell& y = SlotCells(b.slot)[col];
-      return CompareListText(x.text, x.length, y.text, y.length) < 0;
-    };
-    if (ascending) {
-      IntroSort(entries, count, before);
-    } else {
-      IntroSort(entries, count,
-                [&before](const ListSortEntry& a, const ListSortEntry& b) { return before(b, a); });
-    }
-  } else if (ascending) {
-    IntroSort(entries, count,
-              [](const ListSortEntry& a, const ListSortEntry& b) { return a.key < b.key; });
+  auto before = [this, col](const ListSortEntry& a, const ListSortEntry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const Cell& x = CellAt(a.slot, col);
+    const Cell& y = CellAt(b.slot, col);
+    return CompareListText(x.text, x.length, y.text, y.length) < 0;
+  };
+  if (ascending) {
+    IntroSort(entries, count, before);
   } else {
     IntroSort(entries, count,
-              [](const ListSortEntry& a, const ListSortEntry& b) { return b.key < a.key; });
+              [&before](const ListSortEntry& a, const ListSortEntry& b) { return before(b, a); });
   }
   for (int row = 0; row < count; ++row) m_order[row] = entries[row].slot;
 }

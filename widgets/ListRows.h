@@ -2,12 +2,12 @@
 // owned by the rows and reused after a clear, and the order in which the rows are shown.
 //
 // A row lives in a slot (slots 0 .. count - 1, in blocks of kRowsPerBlock rows of one cell per
-// column); the order maps each shown row to its slot, so inserting moves only slot numbers and
-// sorting reorders only them. Removing a row moves the last slot's cells into its slot. A text
-// is copied once into the current text block, zero-terminated; a new text no longer than the
-// old one is written over it. Texts replaced or removed are counted, and when they outweigh the
-// texts in use (and 64 KB) the texts are copied afresh into new blocks. Clearing keeps every
-// block for the next rows: no cell and no text is allocated or freed on its own.
+// column, stored column by column); the order maps each shown row to its slot, so inserting moves
+// only slot numbers and sorting reorders only them. Removing a row moves the last slot's cells into
+// its slot. A text is copied once into the current text block, zero-terminated; a new text no
+// longer than the old one is written over it. Texts replaced or removed are counted, and when they
+// outweigh the texts in use (and 64 KB) the texts are copied afresh into new blocks. Clearing keeps
+// every block for the next rows: no cell and no text is allocated or freed on its own.
 //
 // A text pointer stays valid until the rows next change.
 #pragma once
@@ -52,8 +52,10 @@ class ListRows {
   }
   bool Special(int row) const { return m_special[m_order[row]] != 0; }
 
-  // The cell holds only (text, value): length bytes of text (no zero byte among them).
+  // The cell holds only (text, value): length bytes of text (no zero byte among them), or a
+  // zero-terminated text (copied as it is measured).
   void SetText(int row, int col, const char* text, size_t length, int value);
+  void SetText(int row, int col, const char* text, int value);
   // The cell holds only the bitmap (bitmap columns) or only the value (text emptied).
   void SetBitmap(int row, int col, IBitmap* bitmap);
   void SetValueOnly(int row, int col, int value);
@@ -85,16 +87,21 @@ class ListRows {
   };
 
   bool IsBitmapColumn(int col) const { return m_bitmapColumns[col] != 0; }
-  Cell* SlotCells(uint32_t slot) const {
-    return m_cellBlocks[slot / kRowsPerBlock].get() + (slot % kRowsPerBlock) * m_columns;
+  // A block holds its rows' cells column by column, so a sort reads one column's cells in a run.
+  Cell& CellAt(uint32_t slot, int col) const {
+    return m_cellBlocks[slot / kRowsPerBlock][col * kRowsPerBlock + slot % kRowsPerBlock];
   }
-  const Cell& CellOf(int row, int col) const { return SlotCells(m_order[row])[col]; }
-  Cell& CellOf(int row, int col) { return SlotCells(m_order[row])[col]; }
+  const Cell& CellOf(int row, int col) const { return CellAt(m_order[row], col); }
+  Cell& CellOf(int row, int col) { return CellAt(m_order[row], col); }
   void EmptySlot(uint32_t slot);
   // Counts the cell's text as replaced and empties it.
   void DropText(Cell& cell, int col);
   // A copy of length bytes of text and a zero byte in the text blocks.
   const char* StoreText(const char* text, size_t length);
+  // The same for a zero-terminated text; *length is set to its length.
+  const char* StoreText(const char* text, size_t* length);
+  // The block a text of need bytes (its zero byte included) goes to, made when none has room.
+  TextBlock& BlockWithRoom(size_t need);
   void CompactTextsIfStale();
 
   int m_columns = 0;
@@ -106,5 +113,6 @@ class ListRows {
   size_t m_currentTextBlock = 0;
   size_t m_liveTextBytes = 0;                // texts of the cells, zero bytes included
   size_t m_staleTextBytes = 0;               // replaced and removed texts still in the blocks
-  std::vector<ListSortEntry> m_sortEntries;  // kept between sorts
+  std::vector<ListSortEntry> m_sortEntries;  // text sorts, kept between sorts
+  std::vector<uint64_t> m_valueEntries;      // value sorts: key << 32 | slot, kept between sorts
 };

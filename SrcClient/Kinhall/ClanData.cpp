@@ -31,30 +31,92 @@ ClanMember ClanMember::Read(ByteReader& reader) {
   return m;
 }
 
+namespace {
+
+// Fibonacci hashing of a member id onto a table of 2^(32 - shift) slots: the top bits of the
+// product (ids often come in runs, which this spreads).
+inline uint32_t SlotOf(uint32_t id, uint32_t shift) { return (id * 2654435769u) >> shift; }
+
+}  // namespace
+
 void MemberList::Clear() {
   m_members.clear();
-  m_firstIndexOfId.clear();
+  std::fill(m_slots.begin(), m_slots.end(), 0u);
+}
+
+void MemberList::Rehash(size_t capacity) {
+  size_t slots = 16;
+  uint32_t shift = 28;
+  while (slots < 2 * capacity) {
+    slots *= 2;
+    --shift;
+  }
+  if (slots == m_slots.size()) return;
+  m_slots.assign(slots, 0u);
+  m_mask = static_cast<uint32_t>(slots - 1);
+  m_shift = shift;
+  for (size_t i = 0; i < m_members.size(); ++i) {
+    uint32_t slot = SlotOf(m_members[i].id, m_shift);
+    for (;;) {
+      const uint32_t entry = m_slots[slot];
+      if (entry == 0) {
+        m_slots[slot] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (m_members[entry - 1].id == m_members[i].id) break;  // the first one stays
+      slot = (slot + 1) & m_mask;
+    }
+  }
 }
 
 void MemberList::Reserve(size_t n) {
   // Grows by doubling: a list arriving in many messages must not be moved (and rehashed) anew
   // for each of them.
   const size_t needed = m_members.size() + n;
-  if (needed <= m_members.capacity()) return;
+  if (needed <= m_members.capacity() && 2 * needed <= m_slots.size()) return;
   const size_t capacity = std::max(needed, 2 * m_members.capacity());
   m_members.reserve(capacity);
-  m_firstIndexOfId.reserve(capacity);
+  Rehash(capacity);
+}
+
+void MemberList::ShrinkToFit() {
+  // A quarter more than the list holds is kept: the next list is often a little longer.
+  if (m_members.capacity() <= m_members.size() + m_members.size() / 4) return;
+  std::vector<ClanMember> fitted;
+  fitted.reserve(m_members.size());
+  for (ClanMember& m : m_members) fitted.push_back(std::move(m));
+  m_members.swap(fitted);
+  std::vector<uint32_t>().swap(m_slots);
+  Rehash(m_members.size());
 }
 
 void MemberList::Append(ClanMember member) {
-  // emplace keeps an existing entry: the first member with an id stays the one found.
-  m_firstIndexOfId.emplace(member.id, m_members.size());
+  if (2 * (m_members.size() + 1) > m_slots.size())
+    Rehash(std::max<size_t>(16, 2 * m_members.size()));
+  const uint32_t id = member.id;
   m_members.push_back(std::move(member));
+  // Only the first entry of an id is indexed.
+  uint32_t slot = SlotOf(id, m_shift);
+  for (;;) {
+    const uint32_t entry = m_slots[slot];
+    if (entry == 0) {
+      m_slots[slot] = static_cast<uint32_t>(m_members.size());
+      return;
+    }
+    if (m_members[entry - 1].id == id) return;
+    slot = (slot + 1) & m_mask;
+  }
 }
 
 const ClanMember* MemberList::Find(uint32_t id) const {
-  const auto it = m_firstIndexOfId.find(id);
-  return it == m_firstIndexOfId.end() ? nullptr : &m_members[it->second];
+  if (m_slots.empty()) return nullptr;
+  uint32_t slot = SlotOf(id, m_shift);
+  for (;;) {
+    const uint32_t entry = m_slots[slot];
+    if (entry == 0) return nullptr;
+    if (m_members[entry - 1].id == id) return &m_members[entry - 1];
+    slot = (slot + 1) & m_mask;
+  }
 }
 
 FoundingClan FoundingClan::Read(ByteReader& reader) {

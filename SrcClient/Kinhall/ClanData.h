@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class ByteReader;
@@ -51,12 +50,17 @@ struct ClanMember {
 
 // The member list in the order received, with an index from member id to the first entry that
 // carries it: an id that arrives twice stands twice in the list, lookups find the first.
+//
+// The index is one open-addressed table of entry numbers (linear probing, at most half full), so
+// appending allocates nothing per member and a lookup reads one or two table slots.
 class MemberList {
  public:
   void Clear();
   void Append(ClanMember member);
   // Room for n more entries (the caller bounds n by what the message can hold).
   void Reserve(size_t n);
+  // Gives back the room a list that grew while it arrived holds beyond its size.
+  void ShrinkToFit();
 
   const ClanMember* Find(uint32_t id) const;
   size_t size() const { return m_members.size(); }
@@ -66,8 +70,13 @@ class MemberList {
   std::vector<ClanMember>::const_iterator end() const { return m_members.end(); }
 
  private:
+  // Rebuilds the table with room for capacity entries.
+  void Rehash(size_t capacity);
+
   std::vector<ClanMember> m_members;
-  std::unordered_map<uint32_t, size_t> m_firstIndexOfId;
+  std::vector<uint32_t> m_slots;  // entry number + 1 of the first entry of an id, 0 = empty
+  uint32_t m_mask = 0;            // m_slots.size() - 1 (a power of two)
+  uint32_t m_shift = 32;          // 32 - log2(m_slots.size())
 };
 
 // A clan being founded (message 516).

@@ -251,6 +251,7 @@ bool ClanController::ReadMemberEntries(ByteReader& reader, unsigned count) {
 }
 
 void ClanController::CompleteMemberList() {
+  m_members.ShrinkToFit();
   int online = 0;
   for (const ClanMember& m : m_members) {
     if (m.online) ++online;

@@ -1,5 +1,8 @@
 #include "SrcClient/Kinhall/MemberPage.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "SrcClient/Kinhall/ClanConnection.h"
 #include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/ClanData.h"
@@ -96,6 +99,7 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
 
   // The rows go in as one batch: the list redraws and sets its scroll bar once, not per row.
   m_memberList->BeginUpdate();
+  m_rowTexts.Forget();
   m_memberList->DeleteAllItems();
   m_memberList->ResetSort();
   m_memberMenu->HideAll();
@@ -133,10 +137,37 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   m_inviteButton->SetEnabled(context.PlayerHasRight(kRightInvite));
 }
 
-void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
+void MemberPage::RowTexts::Forget() {
+  std::fill(std::begin(professionKnown), std::end(professionKnown), false);
+  std::fill(std::begin(titleKnown), std::end(titleKnown), false);
+}
+
+const char* MemberPage::ProfessionText(int code) {
+  const bool cached = code >= 0 && code < RowTexts::kCodes;
+  if (cached && m_rowTexts.professionKnown[code]) return m_rowTexts.profession[code].c_str();
   IHost* host = context.Host();
   IGameData* gameData = host ? host->gameData : nullptr;
+  const char* name = gameData ? gameData->GetProfessionName(code) : nullptr;
+  if (!name) name = "";
+  if (!cached) return name;
+  m_rowTexts.profession[code] = name;
+  m_rowTexts.professionKnown[code] = true;
+  return m_rowTexts.profession[code].c_str();
+}
 
+const char* MemberPage::PositionText(uint32_t memberId) {
+  // The title is the controller's title of the member's position code (1 for the leader).
+  const ClanController& clan = context.Clan();
+  const int code = clan.GetPositionCode(memberId);
+  if (code < 0 || code >= RowTexts::kCodes) return clan.GetPositionTitle(memberId);
+  if (!m_rowTexts.titleKnown[code]) {
+    m_rowTexts.title[code] = clan.Title(code);
+    m_rowTexts.titleKnown[code] = true;
+  }
+  return m_rowTexts.title[code].c_str();
+}
+
+void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
   // The number columns carry their numbers as the cells' values: both level columns the level,
   // the activity column the activity.
   const int row = m_memberList->GetItemCount();
@@ -148,9 +179,8 @@ void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
   m_memberList->SetItemText(row, kColumnLevelAbove,
                             FormatLevelText(number, sizeof number, kLevelTierAbove, member.level),
                             member.level);
-  m_memberList->SetItemText(row, kColumnPosition, context.Clan().GetPositionTitle(member.id), 0);
-  const char* profession = gameData ? gameData->GetProfessionName(member.profession) : nullptr;
-  m_memberList->SetItemText(row, kColumnProfession, profession ? profession : "", 0);
+  m_memberList->SetItemText(row, kColumnPosition, PositionText(member.id), 0);
+  m_memberList->SetItemText(row, kColumnProfession, ProfessionText(member.profession), 0);
   m_memberList->SetItemText(row, kColumnActivity,
                             FormatDecimal(number, sizeof number, static_cast<int>(member.activity)),
                             static_cast<int>(member.activity));

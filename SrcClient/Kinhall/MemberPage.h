@@ -95,6 +95,10 @@ class MemberPage : public ClanPageBase {
   void OnConfirm(int answer, int actionId, int param1, int param2);
 
   void AddMemberRow(const ClanMember& member, bool isPlayer);
+  // The profession name and the position title of a row, asked from the host and the
+  // controller once per code in each rebuild (RowTexts), not once per row.
+  const char* ProfessionText(int code);
+  const char* PositionText(uint32_t memberId);
   void OpenSubMenu(int index);
   void AskTakeAway();
   void AskTransferAgain();
@@ -122,4 +126,15 @@ class MemberPage : public ClanPageBase {
   uint32_t m_selectedId = 0;  // member id of the selected row, 0 = none
   int m_selectedRow = -1;     // row index, -1 = none
   ConfirmAction m_confirm;
+
+  // Texts the rows of one rebuild share, by code; Fill forgets them when it starts.
+  struct RowTexts {
+    enum : int { kCodes = 32 };  // profession and position codes 0 .. 31
+    std::string profession[kCodes];
+    std::string title[kCodes];
+    bool professionKnown[kCodes] = {};
+    bool titleKnown[kCodes] = {};
+    void Forget();
+  };
+  RowTexts m_rowTexts;
 };

@@ -73,7 +73,7 @@ int ClanController::GetPositionCode(uint32_t memberId) const {
 
 const char* ClanController::GetPositionTitle(uint32_t memberId) const {
   if (IsClanLeader(memberId) == 0) return Title(1);
-  if (IsViceLeader(memberId) == 0) return Title(2);
+  // One lookup: a vice leader's own position (2) gives the vice leader's title.
   const ClanMember* m = FindMember(memberId);
   if (!m) {
     m_title.clear();

@@ -47,14 +47,26 @@ char* FormatLevelText(char* buffer, size_t size, int tier, int level) {
 
 char* FormatDecimal(char* buffer, size_t size, int value, int width) {
   if (!buffer || size == 0) return buffer;
-  // The digits backwards; the magnitude is taken unsigned, so INT_MIN has one.
+  // The digits backwards, two at a time; the magnitude is taken unsigned, so INT_MIN has one.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[12];
   int count = 0;
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const uint32_t pair = magnitude % 100;
+    magnitude /= 100;
+    digits[count++] = kPairs[2 * pair + 1];
+    digits[count++] = kPairs[2 * pair];
+  }
+  if (magnitude >= 10) {
+    digits[count++] = kPairs[2 * magnitude + 1];
+    digits[count++] = kPairs[2 * magnitude];
+  } else {
+    digits[count++] = static_cast<char>('0' + magnitude);
+  }
   if (value < 0) digits[count++] = '-';
   size_t out = 0;
   const size_t room = size - 1;

@@ -190,6 +190,34 @@ TEST_F(MemberListTest, LevelAndActivityColumnsSortAsNumbersAndShowTheirTexts) {
   EXPECT_EQ(Cell(RowOf(20003), 1), "?");
 }
 
+TEST_F(MemberListTest, EachRebuildShowsTheTitlesAndProfessionNamesOfThatMoment) {
+  Member hall{20001, "Hall"};
+  hall.position = 4;
+  hall.profession = 2;
+  Member other{20002, "Other"};
+  other.position = 4;
+  other.profession = 2;
+  Open({{kPlayer, "Me"}, hall, other}, kPlayer);
+  EXPECT_EQ(Cell(RowOf(20001), 3), Gbk("战斗堂堂主"));
+  EXPECT_EQ(Cell(RowOf(20002), 3), Gbk("战斗堂堂主"));
+  EXPECT_EQ(Cell(RowOf(20002), 4), Gbk("法师"));
+
+  // The leader names hall 4 and the host renames profession 2; the next list shows both.
+  testsupport::WireClanRecord record;
+  record.leaderId = kPlayer;
+  record.memberCount = 3;
+  record.customTitles = {"", "", "", Gbk("破军堂")};
+  record.clanKey = kClanKey;
+  Deliver(1035, 0, testsupport::ClanRecordPayload(record));
+  host.Data().SetProfessionName(2, Gbk("术士"));
+  Refresh({{kPlayer, "Me"}, hall, other}, kPlayer);
+  for (uint32_t id : {20001u, 20002u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Cell(RowOf(id), 3), Gbk("破军堂堂主"));
+    EXPECT_EQ(Cell(RowOf(id), 4), Gbk("术士"));
+  }
+}
+
 TEST_F(MemberListTest, WithoutThePlayersOwnEntryTheListStaysEmptyAndTheCountsStay) {
   Open({{kPlayer, "Me"}, {20001, "A"}}, kPlayer, 3);
   ASSERT_EQ(CountText(), "2/2");

@@ -195,7 +195,12 @@ TEST(ListRowsStore, FollowsAPlainModelThroughInsertsReplacementsAndRemovals) {
       const int row = static_cast<int>(random() % count);
       const int col = choice < 6 ? 0 : 2;
       const std::string t = text();
-      rows.SetText(row, col, t.data(), t.size(), col == 0 ? -step : 0);
+      // Both ways of giving a text: with its length, and zero-terminated.
+      if (step % 2 == 0) {
+        rows.SetText(row, col, t.data(), t.size(), col == 0 ? -step : 0);
+      } else {
+        rows.SetText(row, col, t.c_str(), col == 0 ? -step : 0);
+      }
       model[row][col == 0 ? 0 : 1] = t;
       if (col == 0) values[row] = -step;
     } else if (choice == 8) {
@@ -213,8 +218,16 @@ TEST(ListRowsStore, FollowsAPlainModelThroughInsertsReplacementsAndRemovals) {
       rows.SetText(to, 2, source, length, 0);
       model[to][1] = copied;
       const size_t skip = rows.TextLength(to, 2) / 2;
-      rows.SetText(to, 2, rows.Text(to, 2) + skip, rows.TextLength(to, 2) - skip, 0);
+      if (step % 2 == 0) {
+        rows.SetText(to, 2, rows.Text(to, 2) + skip, rows.TextLength(to, 2) - skip, 0);
+      } else {
+        rows.SetText(to, 2, rows.Text(to, 2) + skip, 0);
+      }
       model[to][1] = model[to][1].substr(skip);
+      // And a cell set from another row's text while its own is shorter (placed anew).
+      const int other = static_cast<int>(random() % count);
+      rows.SetText(other, 0, rows.Text(from, 0), rows.Value(other, 0));
+      model[other][0] = model[from][0];
     }
     ASSERT_EQ(rows.Count(), static_cast<int>(model.size()));
     // Replaced texts are given back once they outweigh the texts in use.
@@ -259,6 +272,19 @@ TEST(ListRowsStore, ClearKeepsNothingButTheRoomAndSpecialMarksStayWithTheirRows)
   rows.SetText(0, 1, huge.data(), huge.size(), 0);
   EXPECT_EQ(std::string(rows.Text(0, 1)), huge);
   EXPECT_STREQ(rows.Text(0, 0), "again");
+
+  // One cell rewritten over and over with texts longer than the last: the replaced ones are
+  // given back, the texts of the other cells stay.
+  std::string grown;
+  for (int i = 0; i < 20000; ++i) {
+    grown.push_back(static_cast<char>('a' + i % 26));
+    if (grown.size() > 200) grown.erase(0, 150);
+    rows.SetText(0, 1, grown.c_str(), i);
+    ASSERT_LE(rows.StaleTextBytes(), 64u * 1024u);
+  }
+  EXPECT_EQ(std::string(rows.Text(0, 1)), grown);
+  EXPECT_STREQ(rows.Text(0, 0), "again");
+  EXPECT_EQ(rows.LiveTextBytes(), grown.size() + 1 + 6);
 
   ListRows none;
   none.Reset({});
