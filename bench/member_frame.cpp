@@ -7,8 +7,8 @@
 // the time must stay flat.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -91,17 +91,24 @@ class FrameBench {
   XDesktop* Desktop() { return m_desktop; }
 
   // Rows as the member page writes them; a quarter of the names are Chinese, and long ones are
-  // cut in the name column.
+  // cut in the name column. Each row's texts follow from its distance to the middle row, so the
+  // rows in view (the middle) are the same for every list size.
   void Fill(int rows) {
     const Texts& texts = MemberTexts();
     const std::string chinese = Gbk("玩家");
     const std::string longName = Gbk("无名之辈的远方旅人");
-    std::mt19937 random(12345);
     m_list->BeginUpdate();
     m_list->DeleteAllItems();
     for (int i = 0; i < rows; ++i) {
+      uint64_t state = static_cast<uint64_t>(i - rows / 2 + (1 << 20));
+      auto random = [&state] {  // splitmix64
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<unsigned>((z ^ (z >> 31)) >> 32);
+      };
       char name[64];
-      const unsigned id = 10000 + static_cast<unsigned>(random() % 90000);
+      const unsigned id = 10000 + random() % 90000;
       switch (random() % 8) {
         case 0:
         case 1:

@@ -48,10 +48,9 @@ void ListCtrl::OnEraseBkgnd(IEasel* easel, const RECT* rect) {
   const int height = m_headerImage->GetHeight();
   if (flags < 0 || width <= 0) return;
   const RECT& rc = GetWindowRect();
-  // Whole copies from the left, then what is left of the width.
-  for (int x = rc.left; x < rc.right; x += width) {
-    m_headerImage->Draw(easel, x, rc.top, std::min<int>(width, rc.right - x), height, 0, 0, flags);
-  }
+  // Whole copies from the left, then what is left of the width: the image as one tile.
+  DrawTiledPiece(easel, m_headerImage, RECT{rc.left, rc.top, rc.right, rc.top + height}, rc, 0, 0,
+                 width, height, flags);
 }
 
 void ListCtrl::OnDraw(IEasel* easel, const RECT* rect) {

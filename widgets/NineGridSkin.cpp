@@ -1,6 +1,8 @@
 #include "widgets/NineGridSkin.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +41,45 @@ long NineGridSkin::Value(int index) const {
   return index >= 0 && index < kSkinValueCount ? m_values[index] : 0;
 }
 
+namespace {
+
+// The opaque tiling of DrawTiledPiece over area (inside the clip, hence the surface): the tiles
+// that cover the area's first tile width and height are drawn, and that corner is repeated
+// across and down by copying pixels. An opaque copy makes every pixel its tile's pixel, so the
+// tiling is periodic from its anchor and the copies are the very pixels the tiles would draw.
+void ReplicateTiles(IEasel* easel, const IBitmap* bitmap, const RECT& visible, const RECT& area,
+                    int srcX, int srcY, int tileW, int tileH) {
+  WPixel* bits = easel->GetBits();
+  const int pitch = easel->GetPitch();
+  const RECT clip = easel->GetClipRect();
+  const RECT seed{area.left, area.top, std::min<LONG>(area.right, area.left + tileW),
+                  std::min<LONG>(area.bottom, area.top + tileH)};
+  easel->SetClipRect(&seed);
+  for (int y = FirstTileStart(visible.top, seed.top, tileH); y < seed.bottom; y += tileH) {
+    const int h = std::min<int>(tileH, visible.bottom - y);
+    for (int x = FirstTileStart(visible.left, seed.left, tileW); x < seed.right; x += tileW) {
+      bitmap->Draw(easel, x, y, std::min<int>(tileW, visible.right - x), h, srcX, srcY, kBlitCopy);
+    }
+  }
+  easel->SetClipRect(&clip);
+  const size_t width = static_cast<size_t>(area.right - area.left);
+  for (int y = seed.top; y < seed.bottom; ++y) {
+    WPixel* row = bits + static_cast<ptrdiff_t>(y) * pitch + area.left;
+    // The filled part stays a whole number of tiles until the last copy.
+    for (size_t filled = static_cast<size_t>(seed.right - seed.left); filled < width;) {
+      const size_t n = std::min(filled, width - filled);
+      std::memcpy(row + filled, row, n * sizeof(WPixel));
+      filled += n;
+    }
+  }
+  for (int y = seed.bottom; y < area.bottom; ++y) {
+    WPixel* row = bits + static_cast<ptrdiff_t>(y) * pitch + area.left;
+    std::memcpy(row, row - static_cast<ptrdiff_t>(tileH) * pitch, width * sizeof(WPixel));
+  }
+}
+
+}  // namespace
+
 void DrawTiledPiece(IEasel* easel, const IBitmap* bitmap, const RECT& dst, const RECT& bounds,
                     int srcX, int srcY, int tileW, int tileH, int flags) {
   if (easel == nullptr || bitmap == nullptr || tileW <= 0 || tileH <= 0) return;
@@ -49,6 +90,13 @@ void DrawTiledPiece(IEasel* easel, const IBitmap* bitmap, const RECT& dst, const
   RECT area;
   const RECT clip = easel->GetClipRect();
   if (!IntersectRect(&area, &visible, &clip)) return;
+  // A tile wholly inside the bitmap, copied opaque: drawn once or a few times, then repeated.
+  const bool wholeTile = srcX >= 0 && srcY >= 0 && tileW <= bitmap->GetWidth() - srcX &&
+                         tileH <= bitmap->GetHeight() - srcY;
+  if (flags == kBlitCopy && wholeTile && easel->GetBits() != nullptr) {
+    ReplicateTiles(easel, bitmap, visible, area, srcX, srcY, tileW, tileH);
+    return;
+  }
   const int y0 = FirstTileStart(visible.top, area.top, tileH);
   const int x0 = FirstTileStart(visible.left, area.left, tileW);
   for (int y = y0; y < area.bottom; y += tileH) {

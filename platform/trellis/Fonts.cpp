@@ -121,9 +121,12 @@ void Font::Render(uint32_t code, Glyph& glyph) const {
   glyph.width = static_cast<int>(bitmap.width);
   glyph.height = static_cast<int>(bitmap.rows);
   glyph.advance = static_cast<int>((slot->advance.x + strength + 32) >> 6);
-  glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+  // Rows padded with zero coverage: blending eight pixels at a time may run past the glyph's
+  // width (a zero weight keeps the pixel exactly).
+  glyph.stride = (glyph.width + 7) / 8 * 8 + 8;
+  glyph.coverage.assign(static_cast<size_t>(glyph.stride) * glyph.height, 0);
   for (int row = 0; row < glyph.height; ++row) {
-    std::memcpy(&glyph.coverage[static_cast<size_t>(row) * glyph.width],
+    std::memcpy(&glyph.coverage[static_cast<size_t>(row) * glyph.stride],
                 bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch,
                 static_cast<size_t>(glyph.width));
   }
@@ -158,6 +161,7 @@ int Font::GetTextWidthN(const char* text, int length) const {
 int Font::Draw(WPixel* pixels, int pitch, const RECT& clip, int x, int y, const char* text,
                int length, uint16_t color) const {
   const int baseline = y + m_ascent;
+  const uint16_t cr = (color >> 11) & 31, cg = (color >> 5) & 63, cb = color & 31;
   int pen = x;
   for (int pos = 0; pos < length && text[pos];) {
     const Glyph& glyph = GetGlyph(DecodeGbk(text, pos, length));
@@ -165,10 +169,17 @@ int Font::Draw(WPixel* pixels, int pitch, const RECT& clip, int x, int y, const 
     const int gy = baseline - glyph.top;
     const int x0 = std::max<int>(gx, clip.left), x1 = std::min<int>(gx + glyph.width, clip.right);
     const int y0 = std::max<int>(gy, clip.top), y1 = std::min<int>(gy + glyph.height, clip.bottom);
+    // Whole runs of eight pixels when they stay inside the clip (the padding is zero there).
+    const int lanes = (x1 - x0 + 7) / 8 * 8;
+    const bool padded = x0 + lanes <= clip.right;
     for (int py = y0; x0 < x1 && py < y1; ++py) {
-      const uint8_t* cover = &glyph.coverage[static_cast<size_t>(py - gy) * glyph.width];
+      const uint8_t* cover = &glyph.coverage[static_cast<size_t>(py - gy) * glyph.stride];
       uint16_t* row = &pixels[static_cast<size_t>(py) * pitch].color;
-      BlendCoverageRow(row + x0, cover + (x0 - gx), x1 - x0, color);
+      if (padded) {
+        BlendCoverageLanes<U16x8, U8x8>(row + x0, cover + (x0 - gx), 0, lanes, cr, cg, cb);
+      } else {
+        BlendCoverageRow(row + x0, cover + (x0 - gx), x1 - x0, color);
+      }
     }
     pen += glyph.advance;
     if (pen > clip.right && pen - x > 0 && gx > clip.right) {

@@ -19,7 +19,8 @@ struct Glyph {
   int width = 0;
   int height = 0;
   int advance = 0;                // pixels
-  std::vector<uint8_t> coverage;  // width x height
+  int stride = 0;                 // bytes per coverage row: width rounded up to 8, plus 8
+  std::vector<uint8_t> coverage;  // stride x height; zero beyond each row's width
 };
 
 class Font : public ITTFont {

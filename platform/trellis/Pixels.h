@@ -1,6 +1,7 @@
 // Pixel arithmetic on RGB 5-6-5 values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -121,12 +122,33 @@ inline void BlendCoverageRow(uint16_t* row, const uint8_t* coverage, int count, 
   }
 }
 
-// Fills count pixels with one colour, eight bytes at a time (memcpy keeps the wide stores free of
-// aliasing questions; compilers turn it into plain 64-bit stores).
+// Fills of at least this many pixels use the processor's string store (below it, its start-up
+// costs more than it saves).
+constexpr int kStringStorePixels = 1024;
+
+// Fills count pixels with one colour. A colour of two equal bytes is a memset; a long fill on x86
+// is one string store of the four-pixel pattern ("rep stosq", as fast as the C library's memset of
+// the same bytes, which takes the same path there); otherwise eight bytes at a time (memcpy keeps
+// the wide stores free of aliasing questions; compilers turn it into plain 64-bit stores).
 inline void FillPixels(uint16_t* dst, int count, uint16_t color) {
   if (count <= 0) return;
+  if ((color >> 8) == (color & 0xFFu)) {
+    std::memset(dst, color & 0xFF, static_cast<size_t>(count) * sizeof(uint16_t));
+    return;
+  }
   const uint64_t quad = color * 0x0001000100010001ull;
   int i = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (count >= kStringStorePixels) {
+    for (; (reinterpret_cast<uintptr_t>(dst + i) & 7u) != 0; ++i) dst[i] = color;
+    void* at = dst + i;
+    size_t quads = static_cast<size_t>(count - i) / 4;
+    i += static_cast<int>(quads * 4);
+    asm volatile("rep stosq" : "+D"(at), "+c"(quads) : "a"(quad) : "memory");
+    for (; i < count; ++i) dst[i] = color;
+    return;
+  }
+#endif
   for (; i + 16 <= count; i += 16) {
     std::memcpy(dst + i, &quad, 8);
     std::memcpy(dst + i + 4, &quad, 8);

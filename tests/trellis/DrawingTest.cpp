@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "host/trellis/Trellis.h"
 #include "tests/support/Gbk.h"
@@ -66,6 +67,34 @@ TEST(FillTest, OpaqueFillCoversExactlyTheRectangleInsideTheClip) {
   EXPECT_EQ(CountPixels(easel.get(), Rect(0, 0, 10, 8), kBlue), 8);
   EXPECT_EQ(easel->GetPixel(4, 6), kBlack);
   EXPECT_EQ(easel->GetPixel(3, 7), kBlue);
+}
+
+TEST(FillTest, OpaqueFillsOfEveryLengthAndStartTouchOnlyTheirPixels) {
+  // Rows of a 3000-pixel surface line: short fills, fills around the length where the string
+  // store takes over (1024) and whole surfaces, from every start within eight bytes, with a
+  // colour of two different bytes and one of two equal bytes (a memset).
+  const int width = 3000;
+  EaselPtr easel = MakeEasel(width, 3);
+  const WPixel colors[] = {WPixel(0x10E5), WPixel(0x5A5A)};
+  const int lengths[] = {1, 3, 4, 5, 15, 16, 17, 1023, 1024, 1025, 1029, 2990};
+  for (WPixel color : colors) {
+    for (int length : lengths) {
+      for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(std::to_string(color.color) + " length " + std::to_string(length) + " at " +
+                     std::to_string(start));
+        const RECT all = Rect(0, 0, width, 3);
+        easel->FillRect(&all, kBlack);
+        const RECT fill = Rect(start, 1, start + length, 2);
+        easel->FillRect(&fill, color);
+        ASSERT_EQ(CountPixels(easel.get(), fill, color), length);
+        ASSERT_EQ(CountNotBlack(easel.get(), all), length);
+      }
+    }
+  }
+  // A whole surface is one run of pixels.
+  const RECT all = Rect(0, 0, width, 3);
+  easel->FillRect(&all, colors[0]);
+  EXPECT_EQ(CountPixels(easel.get(), all, colors[0]), 3 * width);
 }
 
 TEST(FillTest, AlphaBlendsAndAdditiveSaturates) {

@@ -2,11 +2,13 @@
 // the visible piece's top-left and end in a partial tile, pieces cut at the window edge take their
 // source from further inside, and degenerate values draw nothing instead of hanging.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/widgets/WidgetFixture.h"
 #include "widgets/ControlFactory.h"
 #include "widgets/ListCtrl.h"
+#include "widgets/NineGridSkin.h"
 #include "widgets/RadioIconBox.h"
 
 namespace {
@@ -106,6 +108,46 @@ TEST_F(SkinTest, PiecesLandWhereTheValuesSay) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PixelAt(c.x, c.y), c.expected) << "at (" << c.x - L << ", " << c.y - T << ")";
+  }
+}
+
+TEST_F(SkinTest, AnOpaqueTilingIsTheTileByTileDrawingWhateverItsClip) {
+  // Opaque tiles are drawn once and repeated by copying pixels; a masked drawing of the same
+  // image (no magenta, no transparent pixel) goes tile by tile and must give the same pixels.
+  struct Case {
+    RECT dst;
+    RECT bounds;
+    RECT clip;
+    int srcX, srcY, tileW, tileH;
+  };
+  const Case cases[] = {
+      {{3, 5, 90, 70}, {0, 0, 100, 80}, {0, 0, 100, 80}, 4, 4, 8, 8},      // whole, partial ends
+      {{3, 5, 90, 70}, {0, 0, 100, 80}, {17, 9, 53, 41}, 4, 4, 8, 8},      // clipped inside
+      {{-7, -3, 90, 70}, {2, 1, 61, 66}, {0, 0, 100, 80}, 0, 0, 5, 3},     // cut by its bounds
+      {{3, 5, 90, 70}, {0, 0, 100, 80}, {20, 60, 21, 80}, 1, 2, 3, 7},     // a one-pixel column
+      {{0, 0, 100, 80}, {0, 0, 100, 80}, {0, 40, 100, 41}, 0, 0, 16, 16},  // a one-pixel row
+      {{10, 10, 40, 40}, {0, 0, 100, 80}, {0, 0, 100, 80}, 12, 12, 8, 8},  // tile past the image
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dst.left) + "," + std::to_string(c.clip.left) + "," +
+                 std::to_string(c.tileW));
+    IEasel* copied = IEasel::Create(100, 80);
+    IEasel* masked = IEasel::Create(100, 80);
+    for (IEasel* easel : {copied, masked}) {
+      const RECT all{0, 0, 100, 80};
+      easel->FillRect(&all, WPixel(9, 99, 199));
+      easel->SetClipRect(&c.clip);
+    }
+    DrawTiledPiece(copied, m_skin, c.dst, c.bounds, c.srcX, c.srcY, c.tileW, c.tileH, kBlitCopy);
+    DrawTiledPiece(masked, m_skin, c.dst, c.bounds, c.srcX, c.srcY, c.tileW, c.tileH, kBlitMasked);
+    int differing = 0;
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 100; ++x) differing += copied->GetPixel(x, y) != masked->GetPixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(copied->GetClipRect().left, c.clip.left);  // the clip is given back
+    copied->Release();
+    masked->Release();
   }
 }
 
