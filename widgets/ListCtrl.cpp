@@ -117,9 +117,13 @@ bool ListCtrl::LoadProperty(IResObject* res) {
   m_rows.Reset(bitmapColumns);
   if (!ValidColumn(m_keyColumn)) keyInvalid = true;
   if (keyInvalid) {
-    if (firstTextColumn < 0) return false;
+    if (firstTextColumn < 0) {
+      m_rowTextColumns = RowTextColumns();
+      return false;
+    }
     m_keyColumn = firstTextColumn;
   }
+  m_rowTextColumns = RowTextColumns();
   InvalidRect();
   return true;
 }
@@ -200,6 +204,35 @@ bool ListCtrl::InsertItem(int index, const char* text, int value, bool special) 
   if (!m_rows.Insert(row)) return false;
   m_rows.SetText(row, m_keyColumn, text, value);
   m_rows.SetSpecial(row, special);
+  UpdateScrollBar();
+  RowsChanged();
+  return true;
+}
+
+uint32_t ListCtrl::RowTextColumns() const {
+  uint32_t columns = 0;
+  for (int col = 0; col < GetColumnCount() && col < 32; ++col) {
+    if (col == m_keyColumn || m_columns[col].itemType == kListItemText) columns |= 1u << col;
+  }
+  return columns;
+}
+
+bool ListCtrl::InsertRow(int index, const std::string_view* texts, const int* values, int count,
+                         bool special) {
+  if (texts == nullptr || values == nullptr || !ValidColumn(m_keyColumn)) return false;
+  if (m_keyColumn >= count || texts[m_keyColumn].data() == nullptr) return false;
+  // Only what SetItemText would take: text columns and the key column (RowTextColumns).
+  enum : int { kMaskColumns = 32 };
+  const int columns = std::min(count, GetColumnCount());
+  const int row = index >= 0 && index <= GetItemCount() ? index : GetItemCount();
+  if (!m_rows.InsertRow(row, texts, values, columns, m_rowTextColumns, special)) return false;
+  // Columns past those of the mask, one by one (the key column is always among them or here).
+  for (int col = kMaskColumns; col < columns; ++col) {
+    if (col != m_keyColumn && m_columns[col].itemType != kListItemText) continue;
+    if (texts[col].data() == nullptr) continue;
+    const std::string copy(texts[col].data(), texts[col].size());
+    m_rows.SetText(row, col, copy.c_str(), values[col]);
+  }
   UpdateScrollBar();
   RowsChanged();
   return true;

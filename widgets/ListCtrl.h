@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/IResObject.h"
@@ -158,6 +159,14 @@ class ListCtrl : public XWindow, public XItemGeometry {
   const ListColumn* GetColumn(int col) const;  // null for a bad column
   bool GetItemSpecial(int row) const;          // the key cell's mark; false for a bad row
   IBitmap* GetItemBitmap(int row, int col) const;
+  // A whole row at once, as InsertItem and then SetItemText for every other text column would
+  // make it: before index (0 <= index <= count), else appended; the key column's cell holds
+  // (texts[key], values[key], special), each other text column's cell (texts[col], values[col]);
+  // image and bitmap columns, columns from count on and texts without data (a null data())
+  // stay empty (value 0). A text is its bytes (size() of them, no zero byte among them). False
+  // for a key text without data (or null arrays), as InsertItem for a null text.
+  bool InsertRow(int index, const std::string_view* texts, const int* values, int count,
+                 bool special);
   // Marks a column as holding numbers: it sorts by its cells' values as signed 32-bit numbers
   // (the window gives each number as the value of its text). False for a bad column.
   bool SetColumnNumeric(int col, bool numeric);
@@ -240,6 +249,8 @@ class ListCtrl : public XWindow, public XItemGeometry {
   int FontHeight() const;
   void ClearHeaderHover();
   ListSortKind SortKindOf(int col) const;
+  // The columns among the first 32 that InsertRow gives a text: the key and the text columns.
+  uint32_t RowTextColumns() const;
   void SortRows(int col);
   void UpdateScrollBar();
   void ResetScrollBar();
@@ -262,6 +273,7 @@ class ListCtrl : public XWindow, public XItemGeometry {
   XScrollBar* m_scrollBar = nullptr;  // child window, owned by the window tree
   IBitmap* m_headerImage = nullptr;   // "headerimg", freed by the list
   int m_keyColumn = 0;                // column whose text identifies a row
+  uint32_t m_rowTextColumns = 0;      // InsertRow: the first 32 columns that take a text
   int m_curSel = -1;
   int m_updateDepth = 0;         // nesting of BeginUpdate
   bool m_pendingReset = false;   // DeleteAllItems ran while batching

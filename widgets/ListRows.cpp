@@ -24,8 +24,7 @@ void ListRows::Reset(const std::vector<bool>& bitmapColumns) {
 void ListRows::Clear() {
   m_order.clear();
   m_special.clear();
-  for (TextBlock& block : m_textBlocks) block.used = 0;
-  m_currentTextBlock = 0;
+  RewindTexts();
   m_liveTextBytes = 0;
   m_staleTextBytes = 0;
 }
@@ -43,19 +42,48 @@ void ListRows::EmptySlot(uint32_t slot) {
   }
 }
 
-bool ListRows::Insert(int index) {
-  if (m_columns <= 0) return false;
+uint32_t ListRows::AddSlot(int index) {
   const uint32_t slot = static_cast<uint32_t>(m_order.size());
   if (slot / kRowsPerBlock >= m_cellBlocks.size()) {
     m_cellBlocks.emplace_back(new Cell[static_cast<size_t>(kRowsPerBlock) * m_columns]);
   }
-  EmptySlot(slot);
   m_special.push_back(0);
-  const int count = Count();
-  if (index >= 0 && index < count) {
+  if (index >= 0 && index < Count()) {
     m_order.insert(m_order.begin() + index, slot);
   } else {
     m_order.push_back(slot);
+  }
+  return slot;
+}
+
+bool ListRows::Insert(int index) {
+  if (m_columns <= 0) return false;
+  EmptySlot(AddSlot(index));
+  return true;
+}
+
+bool ListRows::InsertRow(int index, const std::string_view* texts, const int* values, int count,
+                         uint32_t columns, bool special) {
+  if (m_columns <= 0) return false;
+  const uint32_t slot = AddSlot(index);
+  m_special[slot] = special ? 1 : 0;
+  for (int col = 0; col < m_columns; ++col) {
+    Cell& cell = CellAt(slot, col);
+    cell.length = 0;
+    cell.value = 0;
+    if (IsBitmapColumn(col)) {
+      cell.bitmap = nullptr;
+      continue;
+    }
+    cell.text = kEmptyText;
+    if (col >= count || col >= 32 || ((columns >> col) & 1u) == 0 || texts[col].data() == nullptr) {
+      continue;
+    }
+    cell.value = values[col];
+    const size_t length = texts[col].size();
+    if (length == 0) continue;
+    cell.text = StoreText(texts[col].data(), length);
+    cell.length = static_cast<uint32_t>(length);
   }
   return true;
 }
@@ -88,28 +116,54 @@ void ListRows::DropText(Cell& cell, int col) {
   cell.length = 0;
 }
 
-ListRows::TextBlock& ListRows::BlockWithRoom(size_t need) {
-  while (m_currentTextBlock < m_textBlocks.size() &&
-         m_textBlocks[m_currentTextBlock].size - m_textBlocks[m_currentTextBlock].used < need) {
-    ++m_currentTextBlock;
-  }
-  if (m_currentTextBlock == m_textBlocks.size()) {
+void ListRows::RewindTexts() {
+  m_currentTextBlock = 0;
+  m_textCursor = m_textBlocks.empty() ? nullptr : m_textBlocks[0].bytes.get();
+  m_textLimit = m_textBlocks.empty() ? nullptr : m_textCursor + m_textBlocks[0].size;
+}
+
+void ListRows::NextTextBlock(size_t need) {
+  size_t next = m_textCursor != nullptr ? m_currentTextBlock + 1 : m_currentTextBlock;
+  while (next < m_textBlocks.size() && m_textBlocks[next].size < need) ++next;
+  if (next >= m_textBlocks.size()) {
     TextBlock block;
     block.size = std::max(kTextBlockSize, need);
     block.bytes.reset(new char[block.size]);
     m_textBlocks.push_back(std::move(block));
+    next = m_textBlocks.size() - 1;
   }
-  return m_textBlocks[m_currentTextBlock];
+  m_currentTextBlock = next;
+  m_textCursor = m_textBlocks[next].bytes.get();
+  m_textLimit = m_textCursor + m_textBlocks[next].size;
 }
 
 const char* ListRows::StoreText(const char* text, size_t length) {
   const size_t need = length + 1;
-  TextBlock& block = BlockWithRoom(need);
-  char* out = block.bytes.get() + block.used;
-  // Blocks never move, so a text of another cell may be the source.
-  std::memcpy(out, text, length);
+  if (static_cast<size_t>(m_textLimit - m_textCursor) < need) NextTextBlock(need);
+  char* out = m_textCursor;
+  // Blocks never move, so a text of another cell may be the source. Short texts (most list
+  // texts) are two overlapping moves of a fixed size, all within the text.
+  if (length >= 8 && length <= 16) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + length - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + length - 8, &tail, 8);
+  } else if (length >= 4 && length < 8) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + length - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + length - 4, &tail, 4);
+  } else if (length < 4) {
+    for (size_t i = 0; i < length; ++i) out[i] = text[i];
+  } else {
+    std::memcpy(out, text, length);
+  }
   out[length] = '\0';
-  block.used += need;
+  m_textCursor += need;
   m_liveTextBytes += need;
   return out;
 }
@@ -117,19 +171,16 @@ const char* ListRows::StoreText(const char* text, size_t length) {
 const char* ListRows::StoreText(const char* text, size_t* length) {
   // List texts are short: copying while looking for the zero byte reads each byte once. A text
   // that does not fit what is left of the current block is measured and placed as a whole.
-  if (m_currentTextBlock < m_textBlocks.size()) {
-    TextBlock& block = m_textBlocks[m_currentTextBlock];
-    char* out = block.bytes.get() + block.used;
-    const size_t room = block.size - block.used;
-    for (size_t n = 0; n < room; ++n) {
-      const char c = text[n];
-      out[n] = c;
-      if (c == '\0') {
-        block.used += n + 1;
-        m_liveTextBytes += n + 1;
-        *length = n;
-        return out;
-      }
+  char* out = m_textCursor;
+  const size_t room = static_cast<size_t>(m_textLimit - m_textCursor);
+  for (size_t n = 0; n < room; ++n) {
+    const char c = text[n];
+    out[n] = c;
+    if (c == '\0') {
+      m_textCursor += n + 1;
+      m_liveTextBytes += n + 1;
+      *length = n;
+      return out;
     }
   }
   *length = std::strlen(text);
@@ -173,12 +224,20 @@ void ListRows::SetText(int row, int col, const char* text, int value) {
     cell.bitmap = nullptr;
     return;
   }
+  if (cell.text == kEmptyText) {
+    // A new row's cell: nothing is replaced.
+    if (text[0] == '\0') return;
+    size_t length = 0;
+    cell.text = StoreText(text, &length);
+    cell.length = static_cast<uint32_t>(length);
+    return;
+  }
   if (text[0] == '\0') {
     DropText(cell, col);
     CompactTextsIfStale();
     return;
   }
-  if (cell.text != kEmptyText) {
+  {
     // Over the old text while the new one fits it. A source inside the old text is a part of it
     // that starts at or after its start, so copying forward reads each byte before writing it;
     // a text that does not fit is no part of it and is read again whole below.
@@ -224,7 +283,7 @@ void ListRows::CompactTextsIfStale() {
   if (m_staleTextBytes <= kStaleTextFloor || m_staleTextBytes <= m_liveTextBytes) return;
   std::vector<TextBlock> old;
   old.swap(m_textBlocks);
-  m_currentTextBlock = 0;
+  RewindTexts();
   m_liveTextBytes = 0;
   m_staleTextBytes = 0;
   const uint32_t slots = static_cast<uint32_t>(m_order.size());
@@ -241,19 +300,16 @@ void ListRows::Sort(int col, ListSortKind kind, bool ascending) {
   const int count = Count();
   if (count < 2 || col < 0 || col >= m_columns) return;
   if (kind != ListSortKind::kText || IsBitmapColumn(col)) {
-    // Values: the key in the high half, the slot in the low half; only the keys are compared.
+    // Values: the key in the high half (complemented for descending), the slot in the low half.
     m_valueEntries.resize(static_cast<size_t>(count));
     uint64_t* entries = m_valueEntries.data();
+    const uint64_t flip = ascending ? 0u : 0xFFFFFFFFu;
     for (int row = 0; row < count; ++row) {
       const uint32_t slot = m_order[row];
-      const uint64_t key = ListValueKey(CellAt(slot, col).value, kind);
+      const uint64_t key = ListValueKey(CellAt(slot, col).value, kind) ^ flip;
       entries[row] = key << 32 | slot;
     }
-    if (ascending) {
-      IntroSort(entries, count, [](uint64_t a, uint64_t b) { return a >> 32 < b >> 32; });
-    } else {
-      IntroSort(entries, count, [](uint64_t a, uint64_t b) { return b >> 32 < a >> 32; });
-    }
+    RadixSortByHighHalf(entries, count, m_radixScratch);
     for (int row = 0; row < count; ++row) m_order[row] = static_cast<uint32_t>(entries[row]);
     return;
   }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "widgets/ListSort.h"
@@ -37,6 +38,11 @@ class ListRows {
   // A row of empty cells (text "", value 0, no bitmap, not special) before row index
   // (0 <= index <= Count()); answers false when there are no columns.
   bool Insert(int index);
+  // A row filled at once: for each column below count whose bit is set in columns and whose text
+  // has data (its bytes, no zero byte among them), the cell (texts[col], values[col]); every
+  // other cell empty. Before index as Insert.
+  bool InsertRow(int index, const std::string_view* texts, const int* values, int count,
+                 uint32_t columns, bool special);
   void Erase(int row);
 
   // Rows and columns are the caller's to check.
@@ -62,8 +68,8 @@ class ListRows {
   void SetValue(int row, int col, int value) { CellOf(row, col).value = value; }
   void SetSpecial(int row, bool special) { m_special[m_order[row]] = special ? 1 : 0; }
 
-  // Reorders the rows by one column with the introsort (unstable: equal cells end in no defined
-  // order).
+  // Reorders the rows by one column: texts with the introsort, values with the radix sort (see
+  // ListSort.h); equal cells end in no order the list promises.
   void Sort(int col, ListSortKind kind, bool ascending);
 
   // Bytes of text in use, and bytes of replaced texts not yet given back (for the tests).
@@ -83,7 +89,6 @@ class ListRows {
   struct TextBlock {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    size_t used = 0;
   };
 
   bool IsBitmapColumn(int col) const { return m_bitmapColumns[col] != 0; }
@@ -94,25 +99,33 @@ class ListRows {
   const Cell& CellOf(int row, int col) const { return CellAt(m_order[row], col); }
   Cell& CellOf(int row, int col) { return CellAt(m_order[row], col); }
   void EmptySlot(uint32_t slot);
+  // Places a new slot's row at index (as Insert) and answers the slot.
+  uint32_t AddSlot(int index);
   // Counts the cell's text as replaced and empties it.
   void DropText(Cell& cell, int col);
   // A copy of length bytes of text and a zero byte in the text blocks.
   const char* StoreText(const char* text, size_t length);
   // The same for a zero-terminated text; *length is set to its length.
   const char* StoreText(const char* text, size_t* length);
-  // The block a text of need bytes (its zero byte included) goes to, made when none has room.
-  TextBlock& BlockWithRoom(size_t need);
+  // Moves the text cursor to the next block with room for need bytes (its zero byte included),
+  // made when none has room.
+  void NextTextBlock(size_t need);
+  // Puts the text cursor at the start of the first block (none: no room at all).
+  void RewindTexts();
   void CompactTextsIfStale();
 
   int m_columns = 0;
   std::vector<uint8_t> m_bitmapColumns;
   std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
-  std::vector<uint32_t> m_order;   // shown row -> slot
-  std::vector<uint8_t> m_special;  // by slot
-  std::vector<TextBlock> m_textBlocks;
-  size_t m_currentTextBlock = 0;
+  std::vector<uint32_t> m_order;             // shown row -> slot
+  std::vector<uint8_t> m_special;            // by slot
+  std::vector<TextBlock> m_textBlocks;       // those after the cursor's block are unused
+  size_t m_currentTextBlock = 0;             // the cursor's block
+  char* m_textCursor = nullptr;              // where the next text goes
+  char* m_textLimit = nullptr;               // the end of the cursor's block
   size_t m_liveTextBytes = 0;                // texts of the cells, zero bytes included
   size_t m_staleTextBytes = 0;               // replaced and removed texts still in the blocks
   std::vector<ListSortEntry> m_sortEntries;  // text sorts, kept between sorts
   std::vector<uint64_t> m_valueEntries;      // value sorts: key << 32 | slot, kept between sorts
+  std::vector<uint64_t> m_radixScratch;      // the value sort's second buffer
 };

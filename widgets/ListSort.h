@@ -1,11 +1,14 @@
-// The list control's row sort: an unstable introsort (quicksort with median-of-three pivots, heap
-// sort past a depth of 2 * log2(n), insertion sort for short ranges) over small sort entries, one
-// per row, and the comparisons of the three kinds of column.
+// The list control's row sorts, over small sort entries (one per row): text columns with an
+// unstable introsort (quicksort with median-of-three pivots, heap sort past a depth of
+// 2 * log2(n), insertion sort for short ranges); value columns, whose keys are plain 32-bit
+// numbers, with a radix sort (stable: equal values keep their order). Equal cells end in no
+// order the list promises.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 // How a column compares its cells.
 enum class ListSortKind : uint8_t {
@@ -28,6 +31,11 @@ struct ListSortEntry {
 
 uint64_t ListTextKey(const char* text, size_t length);
 uint64_t ListValueKey(int32_t value, ListSortKind kind);
+
+// Sorts count entries, each a 32-bit key in its high half and anything in its low half, by their
+// keys in ascending order; equal keys keep their order. Eight bits a pass, least significant
+// first; a pass where every key has the same byte is skipped. scratch is the room it works in.
+void RadixSortByHighHalf(uint64_t* entries, int count, std::vector<uint64_t>& scratch);
 
 // Ranges of at most this many entries are finished by insertion sort.
 constexpr int kListInsertionSortLimit = 16;

@@ -5,33 +5,6 @@
 ByteReader::ByteReader(const void* data, size_t length)
     : m_data(static_cast<const uint8_t*>(data)), m_length(data ? length : 0), m_ok(true) {}
 
-const uint8_t* ByteReader::Take(size_t n) {
-  if (!Has(n)) {
-    m_ok = false;
-    return nullptr;
-  }
-  const uint8_t* p = m_data + m_pos;
-  m_pos += n;
-  return p;
-}
-
-uint8_t ByteReader::U8() {
-  const uint8_t* p = Take(1);
-  return p ? p[0] : 0;
-}
-
-uint16_t ByteReader::U16() {
-  const uint8_t* p = Take(2);
-  return p ? static_cast<uint16_t>(p[0] | p[1] << 8) : 0;
-}
-
-uint32_t ByteReader::U32() {
-  const uint8_t* p = Take(4);
-  return p ? static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24
-           : 0;
-}
-
 std::string ByteReader::Text(size_t fieldSize) {
   if (fieldSize == 0) return std::string();
   const uint8_t* p = Take(fieldSize);

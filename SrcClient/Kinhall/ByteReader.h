@@ -20,11 +20,23 @@ class ByteReader {
   // The unread bytes (null when none are left).
   const uint8_t* Current() const { return remaining() ? m_data + m_pos : nullptr; }
 
-  uint8_t U8();
+  // Inline: a member list reads ten of them for each of thousands of entries.
+  uint8_t U8() {
+    const uint8_t* p = Take(1);
+    return p ? p[0] : 0;
+  }
   int8_t I8() { return static_cast<int8_t>(U8()); }
-  uint16_t U16();
+  uint16_t U16() {
+    const uint8_t* p = Take(2);
+    return p ? static_cast<uint16_t>(p[0] | p[1] << 8) : 0;
+  }
   int16_t I16() { return static_cast<int16_t>(U16()); }
-  uint32_t U32();
+  uint32_t U32() {
+    const uint8_t* p = Take(4);
+    return p ? static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                   static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24
+             : 0;
+  }
   int32_t I32() { return static_cast<int32_t>(U32()); }
 
   // A fixed text field of fieldSize bytes: the text before its zero byte, or the whole field when
@@ -39,7 +51,15 @@ class ByteReader {
 
  private:
   // Reserves n bytes and answers where they start, or null (and fails) when they do not fit.
-  const uint8_t* Take(size_t n);
+  const uint8_t* Take(size_t n) {
+    if (!Has(n)) {
+      m_ok = false;
+      return nullptr;
+    }
+    const uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+  }
 
   const uint8_t* m_data;
   size_t m_length;

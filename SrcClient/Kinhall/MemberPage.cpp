@@ -142,9 +142,9 @@ void MemberPage::RowTexts::Forget() {
   std::fill(std::begin(titleKnown), std::end(titleKnown), false);
 }
 
-const char* MemberPage::ProfessionText(int code) {
+std::string_view MemberPage::ProfessionText(int code) {
   const bool cached = code >= 0 && code < RowTexts::kCodes;
-  if (cached && m_rowTexts.professionKnown[code]) return m_rowTexts.profession[code].c_str();
+  if (cached && m_rowTexts.professionKnown[code]) return m_rowTexts.profession[code];
   IHost* host = context.Host();
   IGameData* gameData = host ? host->gameData : nullptr;
   const char* name = gameData ? gameData->GetProfessionName(code) : nullptr;
@@ -152,10 +152,10 @@ const char* MemberPage::ProfessionText(int code) {
   if (!cached) return name;
   m_rowTexts.profession[code] = name;
   m_rowTexts.professionKnown[code] = true;
-  return m_rowTexts.profession[code].c_str();
+  return m_rowTexts.profession[code];
 }
 
-const char* MemberPage::PositionText(uint32_t memberId) {
+std::string_view MemberPage::PositionText(uint32_t memberId) {
   // The title is the controller's title of the member's position code (1 for the leader).
   const ClanController& clan = context.Clan();
   const int code = clan.GetPositionCode(memberId);
@@ -164,28 +164,31 @@ const char* MemberPage::PositionText(uint32_t memberId) {
     m_rowTexts.title[code] = clan.Title(code);
     m_rowTexts.titleKnown[code] = true;
   }
-  return m_rowTexts.title[code].c_str();
+  return m_rowTexts.title[code];
 }
 
 void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
-  // The number columns carry their numbers as the cells' values: both level columns the level,
-  // the activity column the activity.
-  const int row = m_memberList->GetItemCount();
-  char number[kNumberTextSize];
-  m_memberList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), isPlayer);
-  m_memberList->SetItemText(row, kColumnLevel,
-                            FormatLevelText(number, sizeof number, kLevelTierBase, member.level),
-                            member.level);
-  m_memberList->SetItemText(row, kColumnLevelAbove,
-                            FormatLevelText(number, sizeof number, kLevelTierAbove, member.level),
-                            member.level);
-  m_memberList->SetItemText(row, kColumnPosition, PositionText(member.id), 0);
-  m_memberList->SetItemText(row, kColumnProfession, ProfessionText(member.profession), 0);
-  m_memberList->SetItemText(row, kColumnActivity,
-                            FormatDecimal(number, sizeof number, static_cast<int>(member.activity)),
-                            static_cast<int>(member.activity));
-  m_memberList->SetItemText(
-      row, kColumnOnline, member.online ? gbk::kMemberOnline : gbk::kMemberOffline, member.online);
+  // One row in one go. The number columns carry their numbers as the cells' values: both level
+  // columns the level, the activity column the activity.
+  char level[kNumberTextSize];
+  char levelAbove[kNumberTextSize];
+  char activity[kNumberTextSize];
+  std::string_view texts[kColumnCount];
+  int values[kColumnCount] = {};
+  texts[kColumnName] = member.name;
+  values[kColumnName] = static_cast<int>(member.id);
+  texts[kColumnLevel] = {level, FormatLevelText(level, sizeof level, kLevelTierBase, member.level)};
+  values[kColumnLevel] = member.level;
+  texts[kColumnLevelAbove] = {
+      levelAbove, FormatLevelText(levelAbove, sizeof levelAbove, kLevelTierAbove, member.level)};
+  values[kColumnLevelAbove] = member.level;
+  texts[kColumnPosition] = PositionText(member.id);
+  texts[kColumnProfession] = ProfessionText(member.profession);
+  texts[kColumnActivity] = {activity, FormatDecimal(activity, sizeof activity, member.activity)};
+  values[kColumnActivity] = member.activity;
+  texts[kColumnOnline] = member.online ? gbk::kMemberOnline : gbk::kMemberOffline;
+  values[kColumnOnline] = member.online;
+  m_memberList->InsertRow(m_memberList->GetItemCount(), texts, values, kColumnCount, isPlayer);
 }
 
 void MemberPage::OnSelChanged(uint32_t row) { OnSelect(static_cast<int>(row)); }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "SrcClient/Kinhall/ClanPageBase.h"
 #include "SrcClient/Kinhall/ConfirmAction.h"
@@ -97,8 +98,8 @@ class MemberPage : public ClanPageBase {
   void AddMemberRow(const ClanMember& member, bool isPlayer);
   // The profession name and the position title of a row, asked from the host and the
   // controller once per code in each rebuild (RowTexts), not once per row.
-  const char* ProfessionText(int code);
-  const char* PositionText(uint32_t memberId);
+  std::string_view ProfessionText(int code);
+  std::string_view PositionText(uint32_t memberId);
   void OpenSubMenu(int index);
   void AskTakeAway();
   void AskTransferAgain();

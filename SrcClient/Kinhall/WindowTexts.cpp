@@ -26,54 +26,61 @@ void TrimHalfCharacter(char* text, size_t length) {
 
 std::string LevelText(int tier, int level) {
   char text[kNumberTextSize];
-  return FormatLevelText(text, sizeof text, tier, level);
+  return std::string(text, FormatLevelText(text, sizeof text, tier, level));
 }
 
-char* FormatLevelText(char* buffer, size_t size, int tier, int level) {
-  if (!buffer || size == 0) return buffer;
+size_t FormatLevelText(char* buffer, size_t size, int tier, int level) {
+  if (!buffer || size == 0) return 0;
   if (level == -1) {
+    const size_t length = size > 1 ? 1 : 0;
     buffer[0] = '?';
-    buffer[size > 1 ? 1 : 0] = '\0';
-    return buffer;
+    buffer[length] = '\0';
+    return length;
   }
-  if (tier == kLevelTierBase && level <= kLevelTierLimit)
+  if (tier == kLevelTierBase && level <= kLevelTierLimit) {
     return FormatDecimal(buffer, size, level, 3);
+  }
   if (tier == kLevelTierAbove && level > kLevelTierLimit) {
     return FormatDecimal(buffer, size, level - kLevelTierLimit, 3);
   }
   buffer[0] = '\0';
-  return buffer;
+  return 0;
 }
 
-char* FormatDecimal(char* buffer, size_t size, int value, int width) {
-  if (!buffer || size == 0) return buffer;
-  // The digits backwards, two at a time; the magnitude is taken unsigned, so INT_MIN has one.
+size_t FormatDecimal(char* buffer, size_t size, int value, int width) {
+  if (!buffer || size == 0) return 0;
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
+  // The digits from the end of a local buffer, two at a time; the magnitude is taken unsigned,
+  // so INT_MIN has one.
   char digits[12];
-  int count = 0;
+  char* const end = digits + sizeof digits;
+  char* first = end;
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   while (magnitude >= 100) {
-    const uint32_t pair = magnitude % 100;
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (magnitude % 100), 2);
     magnitude /= 100;
-    digits[count++] = kPairs[2 * pair + 1];
-    digits[count++] = kPairs[2 * pair];
   }
   if (magnitude >= 10) {
-    digits[count++] = kPairs[2 * magnitude + 1];
-    digits[count++] = kPairs[2 * magnitude];
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * magnitude, 2);
   } else {
-    digits[count++] = static_cast<char>('0' + magnitude);
+    *--first = static_cast<char>('0' + magnitude);
   }
-  if (value < 0) digits[count++] = '-';
-  size_t out = 0;
+  if (value < 0) *--first = '-';
+  const size_t length = static_cast<size_t>(end - first);
+  const size_t pad = width > 0 && static_cast<size_t>(width) > length ? width - length : 0;
+  // Cut to the buffer as snprintf cuts: blanks first, then as many characters as fit.
   const size_t room = size - 1;
-  for (int pad = width - count; pad > 0 && out < room; --pad) buffer[out++] = ' ';
-  while (count > 0 && out < room) buffer[out++] = digits[--count];
-  buffer[out] = '\0';
-  return buffer;
+  const size_t blanks = pad < room ? pad : room;
+  std::memset(buffer, ' ', blanks);
+  const size_t kept = length < room - blanks ? length : room - blanks;
+  std::memcpy(buffer + blanks, first, kept);
+  buffer[blanks + kept] = '\0';
+  return blanks + kept;
 }
 
 char* FormatBounded(char* buffer, size_t size, const char* format, ...) {

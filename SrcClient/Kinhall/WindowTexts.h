@@ -23,14 +23,14 @@ std::string LevelText(int tier, int level);
 // Room for any level text (and for any int as "%d").
 constexpr size_t kNumberTextSize = 16;
 
-// The text of LevelText into buffer (size bytes, cut to size - 1 as snprintf cuts); answers
-// buffer.
-char* FormatLevelText(char* buffer, size_t size, int tier, int level);
+// The text of LevelText into buffer (size bytes, cut to size - 1 as snprintf cuts); answers its
+// length (0 without a buffer).
+size_t FormatLevelText(char* buffer, size_t size, int tier, int level);
 
 // "%*d" of value with width (0: none): the digits, a '-' for a negative value, blanks before
 // them up to width characters; into buffer (size bytes, cut to size - 1 as snprintf cuts).
-// Answers buffer.
-char* FormatDecimal(char* buffer, size_t size, int value, int width = 0);
+// Answers the text's length (0 without a buffer).
+size_t FormatDecimal(char* buffer, size_t size, int value, int width = 0);
 
 // snprintf into buffer (size bytes, at most size - 1 characters and a zero byte). A text cut at
 // the end of the buffer loses the lead byte of a double-byte character that no longer fits.

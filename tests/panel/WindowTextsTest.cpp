@@ -69,12 +69,12 @@ TEST(FormatDecimal, WritesWhatPrintfWritesWithinTheBuffer) {
         std::snprintf(expected, size, "%*d", width, value);
         char buffer[16];
         std::fill(buffer, buffer + sizeof buffer, 'x');
-        EXPECT_EQ(FormatDecimal(buffer, size, value, width), buffer);
+        EXPECT_EQ(FormatDecimal(buffer, size, value, width), std::string(expected).size());
         EXPECT_EQ(std::string(buffer), std::string(expected));
       }
     }
   }
-  EXPECT_EQ(FormatDecimal(nullptr, 4, 5), nullptr);
+  EXPECT_EQ(FormatDecimal(nullptr, 4, 5), 0u);
   char untouched = 'x';
   FormatDecimal(&untouched, 0, 5);
   EXPECT_EQ(untouched, 'x');
@@ -99,8 +99,9 @@ TEST(FormatLevelText, TheLevelColumnsInBuffersOfEverySize) {
                    std::to_string(size));
       char buffer[kNumberTextSize];
       std::fill(buffer, buffer + sizeof buffer, 'x');
-      FormatLevelText(buffer, size, c.tier, c.level);
-      EXPECT_EQ(std::string(buffer), std::string(c.text).substr(0, size - 1));
+      const std::string expected = std::string(c.text).substr(0, size - 1);
+      EXPECT_EQ(FormatLevelText(buffer, size, c.tier, c.level), expected.size());
+      EXPECT_EQ(std::string(buffer), expected);
       EXPECT_EQ(LevelText(c.tier, c.level), c.text);
     }
   }

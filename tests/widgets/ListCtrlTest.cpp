@@ -1,6 +1,7 @@
 // The list control's operations: properties, rows and cells, bad indices, selection signals and
 // the sort state. Input and drawing are in ListCtrlInputTest.cpp.
 #include <functional>
+#include <string_view>
 
 #include "tests/support/Gbk.h"
 #include "tests/widgets/ListTestSupport.h"
@@ -278,6 +279,70 @@ TEST_F(ListCtrlTest, CellSettersCheckTheColumnType) {
   EXPECT_STREQ(list->GetItemText(1, 0), "");
   EXPECT_FALSE(list->GetItemSpecial(1));
   CImageLoader::GetInstance()->FreeImage(bitmap);
+}
+
+TEST_F(ListCtrlTest, ARowInsertedAtOnceIsTheRowInsertItemAndSetItemTextMake) {
+  // Key column 4 (a number column), text columns 0 and 5, image columns 1 and 2, a bitmap
+  // column 3; rows put in at every kind of place, with null and empty texts, and a count short
+  // of the columns.
+  const std::string columns =
+      "<c/><c itemtype='1'/><c itemtype='2'/><c itemtype='3'/><c itemtype='4'/><c/>";
+  ListCtrl* once = MakeList("indexCol='4'", columns);
+  ASSERT_NE(once, nullptr);
+  once->SetID(51);  // the second list takes the id the helper looks for
+  ListCtrl* cellwise = MakeList("indexCol='4'", columns);
+  ASSERT_NE(cellwise, nullptr);
+  ASSERT_NE(once, cellwise);
+  ASSERT_EQ(once->GetKeyColumn(), 4);
+  struct Row {
+    int index;
+    std::vector<const char*> texts;
+    bool special;
+    std::vector<std::string_view> Views() const {
+      std::vector<std::string_view> views;
+      for (const char* t : texts) views.push_back(t ? std::string_view(t) : std::string_view());
+      return views;
+    }
+  };
+  const Row rows[] = {
+      {-1, {"a", "x", "y", "z", "k1", "e"}, true}, {0, {"", "x", "y", "z", "k2", nullptr}, false},
+      {1, {nullptr, "", "", "", "k3", "f"}, true}, {3, {"b", "x", "y", "z", "", "g"}, false},
+      {99, {"c", "x", "y", "z", "k5", "h"}, true}, {2, {"d", "x", "y", "z", "k6"}, false},
+  };
+  for (size_t r = 0; r < sizeof rows / sizeof rows[0]; ++r) {
+    const Row& row = rows[r];
+    const int count = static_cast<int>(row.texts.size());
+    std::vector<int> values;
+    for (int col = 0; col < count; ++col) values.push_back(static_cast<int>(r * 10 + col + 1));
+    ASSERT_TRUE(once->InsertRow(row.index, row.Views().data(), values.data(), count, row.special));
+    ASSERT_TRUE(cellwise->InsertItem(row.index, row.texts[4], values[4], row.special));
+    const int at = row.index >= 0 && row.index < cellwise->GetItemCount()
+                       ? row.index
+                       : cellwise->GetItemCount() - 1;
+    for (int col = 0; col < count; ++col) {
+      if (col != 4 && row.texts[col] != nullptr)
+        cellwise->SetItemText(at, col, row.texts[col], values[col]);
+    }
+  }
+  ASSERT_EQ(once->GetItemCount(), cellwise->GetItemCount());
+  for (int r = 0; r < once->GetItemCount(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(once->GetItemSpecial(r), cellwise->GetItemSpecial(r));
+    for (int col = 0; col < 6; ++col) {
+      EXPECT_STREQ(once->GetItemText(r, col), cellwise->GetItemText(r, col)) << col;
+      EXPECT_EQ(once->GetItemDataStrict(r, col), cellwise->GetItemDataStrict(r, col)) << col;
+      EXPECT_EQ(once->GetItemBitmap(r, col), nullptr);
+    }
+  }
+  EXPECT_EQ(Keys(once), (std::vector<std::string>{"k2", "k3", "k6", "k1", "", "k5"}));
+  // Without a key text, or without arrays, nothing is inserted.
+  const std::string_view noKey[] = {"a", "b", "c", "d", std::string_view(), "f"};
+  const int values[6] = {};
+  EXPECT_FALSE(once->InsertRow(0, noKey, values, 6, false));
+  EXPECT_FALSE(once->InsertRow(0, noKey, values, 4, false));  // the key column is past count
+  EXPECT_FALSE(once->InsertRow(0, nullptr, values, 6, false));
+  EXPECT_FALSE(once->InsertRow(0, noKey, nullptr, 6, false));
+  EXPECT_EQ(once->GetItemCount(), 6);
 }
 
 TEST_F(ListCtrlTest, BadRowsAndColumnsChangeNothing) {

@@ -1,12 +1,14 @@
 // The list's rows and their sort: the comparison rules of the three kinds of column, the
-// introsort against every pattern that trips up a quicksort (sorted, reversed, all equal, few
-// distinct keys, organ pipe) at sizes around the insertion-sort limit and far beyond it, and the
+// introsort and the radix sort against every pattern that trips up a sort (sorted, reversed, all
+// equal, few distinct keys, organ pipe) at sizes around the insertion-sort limit and far beyond
+// it, and the
 // row storage (cells and texts in blocks, the shown order) against a plain model of the rows
 // through inserts, replacements and removals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -137,7 +139,10 @@ TEST(ListSort, TextRowsBothDirections) {
   EXPECT_EQ(Ids(rows), (std::vector<int>{4, 1, 5, 6, 0, 2, 3}));
 }
 
-TEST(ListSort, IntroSortOrdersEveryPattern) {
+TEST(ListSort, EverySortOrdersEveryPattern) {
+  // The introsort itself, a text column (the introsort over text keys; zero-padded numbers, so
+  // that their order is the keys' and most keys share their first eight bytes) and a value column
+  // (the radix sort, which keeps equal values in their order).
   std::mt19937 random(12345);
   const int sizes[] = {0, 1, 2, 3, 15, 16, 17, 33, 100, 1000, 20000};
   const char* patterns[] = {"random", "sorted", "reversed", "equal", "few", "organ"};
@@ -145,27 +150,65 @@ TEST(ListSort, IntroSortOrdersEveryPattern) {
     for (int n : sizes) {
       SCOPED_TRACE(std::string(pattern) + " " + std::to_string(n));
       const std::vector<int> keys = MakePattern(pattern, n, random);
-      ListRows rows = TwoColumnRows();
-      for (int i = 0; i < n; ++i) AppendRow(rows, "", keys[i], i);
-      rows.Sort(0, ListSortKind::kUnsignedValue, true);
 
-      // In order, and the same rows (each id exactly once, with its own key).
-      std::vector<char> seen(static_cast<size_t>(n), 0);
-      bool ordered = true;
-      bool intact = true;
+      std::vector<uint64_t> entries;
       for (int i = 0; i < n; ++i) {
-        if (i > 0 &&
-            static_cast<uint32_t>(rows.Value(i - 1, 0)) > static_cast<uint32_t>(rows.Value(i, 0))) {
-          ordered = false;
-        }
-        const int id = rows.Value(i, 1);
-        if (id < 0 || id >= n || seen[id] || keys[id] != rows.Value(i, 0)) intact = false;
-        if (id >= 0 && id < n) seen[id] = 1;
+        entries.push_back(uint64_t{static_cast<uint32_t>(keys[i])} << 32 |
+                          static_cast<uint32_t>(i));
       }
-      EXPECT_TRUE(ordered);
-      EXPECT_TRUE(intact);
+      IntroSort(entries.data(), n, [](uint64_t a, uint64_t b) { return a >> 32 < b >> 32; });
+      std::vector<int> introIds;
+      for (uint64_t e : entries) introIds.push_back(static_cast<int>(static_cast<uint32_t>(e)));
+
+      ListRows texts = TwoColumnRows();
+      ListRows values = TwoColumnRows();
+      for (int i = 0; i < n; ++i) {
+        char padded[16];
+        std::snprintf(padded, sizeof padded, "%010u", static_cast<unsigned>(keys[i]));
+        AppendRow(texts, padded, 0, i);
+        AppendRow(values, "", keys[i], i);
+      }
+      texts.Sort(0, ListSortKind::kText, true);
+      values.Sort(0, ListSortKind::kUnsignedValue, true);
+
+      const std::vector<int> orders[] = {introIds, Ids(texts), Ids(values)};
+      for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        // In order, and the same rows (each id exactly once).
+        const std::vector<int>& ids = orders[kind];
+        ASSERT_EQ(static_cast<int>(ids.size()), n);
+        std::vector<char> seen(static_cast<size_t>(n), 0);
+        bool ordered = true;
+        bool intact = true;
+        for (int i = 0; i < n; ++i) {
+          if (ids[i] < 0 || ids[i] >= n || seen[ids[i]]) {
+            intact = false;
+            break;
+          }
+          seen[ids[i]] = 1;
+          const uint32_t key = static_cast<uint32_t>(keys[ids[i]]);
+          if (i > 0) {
+            const uint32_t before = static_cast<uint32_t>(keys[ids[i - 1]]);
+            if (before > key || (kind == 2 && before == key && ids[i - 1] > ids[i])) {
+              ordered = false;
+            }
+          }
+        }
+        EXPECT_TRUE(intact);
+        EXPECT_TRUE(ordered);
+      }
     }
   }
+}
+
+TEST(ListSort, ValueSortsKeepEqualValuesInTheirOrderBothWays) {
+  ListRows rows = TwoColumnRows();
+  const int values[] = {3, 1, 3, 2, 1, 3};
+  for (int i = 0; i < 6; ++i) AppendRow(rows, "", values[i], i);
+  rows.Sort(0, ListSortKind::kSignedValue, true);
+  EXPECT_EQ(Ids(rows), (std::vector<int>{1, 4, 3, 0, 2, 5}));
+  rows.Sort(0, ListSortKind::kSignedValue, false);
+  EXPECT_EQ(Ids(rows), (std::vector<int>{0, 2, 5, 3, 1, 4}));
 }
 
 TEST(ListRowsStore, FollowsAPlainModelThroughInsertsReplacementsAndRemovals) {
