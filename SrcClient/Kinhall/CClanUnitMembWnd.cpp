@@ -30,6 +30,9 @@ int CClanUnitMembWnd::Create(XWindow* parent, IResObject* node, int id) {
       m_list->GetColumnCount() < kColumnCount) {
     return 0;
   }
+  // The level columns sort by the level each row gives them as the cells' value.
+  m_list->SetColumnNumeric(kColumnLevel, true);
+  m_list->SetColumnNumeric(kColumnLevelAbove, true);
   Connect(m_caption->Clicked, this, &CClanUnitMembWnd::OnCaption);
   SetWndTraits(kWndTraitKeepOnScreen, 1);
   MoveWindow(kBesideChartOffset, 0);
@@ -53,9 +56,10 @@ void CClanUnitMembWnd::ShowUnit(int code, const char* title) {
       if (member.position != code) continue;
       const int row = m_list->GetItemCount();
       m_list->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
-      m_list->SetItemText(row, kColumnLevel, LevelText(kLevelTierBase, member.level).c_str(), 0);
+      m_list->SetItemText(row, kColumnLevel, LevelText(kLevelTierBase, member.level).c_str(),
+                          member.level);
       m_list->SetItemText(row, kColumnLevelAbove, LevelText(kLevelTierAbove, member.level).c_str(),
-                          0);
+                          member.level);
       const char* profession = gameData ? gameData->GetProfessionName(member.profession) : nullptr;
       m_list->SetItemText(row, kColumnProfession, profession ? profession : "", 0);
     }

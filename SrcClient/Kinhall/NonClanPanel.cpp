@@ -125,6 +125,8 @@ int NonClanPanel::Create(XWindow* parent, IResObject* node, int id) {
     ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
     return 0;
   }
+  // The supporter column sorts by the count each row gives it as the cell's value.
+  m_clanList->SetColumnNumeric(kColumnSupporters, true);
   Connect(m_closeButton1->Clicked, this, &NonClanPanel::OnCloseClicked);
   Connect(m_closeButton2->Clicked, this, &NonClanPanel::OnCloseClicked);
   Connect(m_foundButton->Clicked, this, &NonClanPanel::OnFound);
@@ -197,7 +199,8 @@ void NonClanPanel::FillClanList(const FoundingList* list) {
       char supporters[kSupportersSize];
       FormatBounded(supporters, sizeof supporters, gbk::kSupporterCountFormat,
                     static_cast<int>(clan.supporterCount));
-      m_clanList->SetItemText(row, kColumnSupporters, supporters, 0);
+      m_clanList->SetItemText(row, kColumnSupporters, supporters,
+                              static_cast<int>(clan.supporterCount));
     }
   }
   m_clanList->EndUpdate();

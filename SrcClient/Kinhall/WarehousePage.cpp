@@ -100,6 +100,8 @@ int WarehousePage::Create(XWindow* parentWindow, IResObject* node, int id) {
       m_recordList->GetColumnCount() < kColumnCount) {
     return 0;
   }
+  // The amount column sorts by the amount each row gives it as the cell's value.
+  m_recordList->SetColumnNumeric(kColumnAmount, true);
   Connect(m_refreshButton->Clicked, this, &WarehousePage::OnRefresh);
   return 1;
 }
@@ -152,7 +154,7 @@ void WarehousePage::Fill(const uint8_t* payload, size_t length) {
 
     m_recordList->InsertItem(row, name.c_str(), 0, operation == kOperationDeposit);
     m_recordList->SetItemText(row, kColumnItem, ItemName(itemId).c_str(), 0);
-    m_recordList->SetItemText(row, kColumnAmount, AmountText(itemId, amount).c_str(), 0);
+    m_recordList->SetItemText(row, kColumnAmount, AmountText(itemId, amount).c_str(), amount);
     m_recordList->SetItemText(row, kColumnText, text.c_str(), 0);
     m_recordList->SetItemText(row, kColumnOperation, OperationText(operation), 0);
   }

@@ -176,7 +176,11 @@ TEST_F(NonClanPanelTest, FoundingTimesShowMonthDayAndHourInTwelveBytesAndSupport
     EXPECT_EQ(Clans().GetItemText(static_cast<int>(i), 2), Gbk(times[i].shown));
     EXPECT_EQ(Clans().GetItemText(static_cast<int>(i), 3),
               Gbk(supporters[i % std::size(supporters)].shown));
+    // The supporter column is numeric: its cell carries the count, which a sort goes by.
+    EXPECT_EQ(Clans().GetItemData(static_cast<int>(i), 3),
+              supporters[i % std::size(supporters)].count);
   }
+  EXPECT_TRUE(Clans().GetColumn(3)->numeric);
 }
 
 TEST_F(NonClanPanelTest, ChoosingARowShowsTheIntroductionFromTheListWithoutAskingTheServer) {

@@ -230,6 +230,26 @@ TEST_F(PositionsTest, ACountListsTheUnitsMembersWithLevelsAndProfessions) {
   EXPECT_EQ(UnitRows(), (std::vector<std::vector<std::string>>{{"Other", " 90", "", Gbk("战士")}}));
 }
 
+TEST_F(PositionsTest, TheUnitListsLevelColumnsSortByTheLevel) {
+  std::vector<Member> members = {M(kPlayer, "Leader", 1),  M(40, "Ninety", 18, 90),
+                                 M(41, "Nine", 18, 9),     M(42, "High", 18, 125),
+                                 M(43, "Unknown", 18, -1), M(44, "Top", 18, 120)};
+  OpenChart(members, kPlayer);
+  ClickControl(131501);  // code 18
+  ASSERT_EQ(UnitList().GetItemCount(), 5);
+  // Either level column sorts by the whole level ("?" first; as texts " 9" and " 90" would
+  // come before "120", and the empty texts of a high level first).
+  for (int column : {1, 2}) {
+    SCOPED_TRACE(column);
+    UnitList().SortItems(column, true);
+    std::vector<std::string> names;
+    for (int row = 0; row < UnitList().GetItemCount(); ++row)
+      names.push_back(UnitList().GetItemText(row, 0));
+    EXPECT_EQ(names, (std::vector<std::string>{"Unknown", "Nine", "Ninety", "Top", "High"}));
+  }
+  EXPECT_EQ(UnitList().GetItemData(4, 1), 125);
+}
+
 TEST_F(PositionsTest, TwoViceLeadersAreCountedAndBothListed) {
   OpenChart(EveryCode(), kPlayer);
   ClickControl(130502);

@@ -153,7 +153,10 @@ TEST_F(WarehouseTest, MoneyReadsInGoldSilverAndCopperWithoutTheZeroParts) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].amount);
     EXPECT_EQ(Records().GetItemText(static_cast<int>(i), 2), Gbk(cases[i].text));
+    // The amount column is numeric: its cell carries the amount, which a sort goes by.
+    EXPECT_EQ(Records().GetItemData(static_cast<int>(i), 2), cases[i].amount);
   }
+  EXPECT_TRUE(Records().GetColumn(2)->numeric);
 }
 
 TEST_F(WarehouseTest, TextFieldsAreReadWithinTheirFields) {
