@@ -72,7 +72,10 @@ if [[ ! -x "$peer_bin/misc_floor" || -n "$(find "$peers" -newer "$peer_bin/misc_
 fi
 
 pin=()
-if [[ "$cpu" != none ]] && command -v taskset >/dev/null; then pin=(taskset -c "$cpu"); fi
+if [[ "$cpu" != none ]] && command -v taskset >/dev/null; then
+  (( cpu < $(nproc) )) || cpu=$(( $(nproc) - 1 ))
+  pin=(taskset -c "$cpu")
+fi
 font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 cegui_data=$(pkg-config --variable=datafiles CEGUI-0)
 out=$root/build/bench

@@ -1,6 +1,7 @@
 #include "widgets/ListRows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -82,6 +83,7 @@ bool ListRows::InsertRow(int index, const std::string_view* texts, const int* va
     cell.value = values[col];
     const size_t length = texts[col].size();
     if (length == 0) continue;
+    assert(std::memchr(texts[col].data(), 0, length) == nullptr);  // the caller's promise
     cell.text = StoreText(texts[col].data(), length);
     cell.length = static_cast<uint32_t>(length);
   }
