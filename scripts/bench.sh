@@ -84,7 +84,8 @@ raw=$out/rounds.txt
 : >"$raw"
 if [[ $quick -eq 1 ]]; then min_time=0.05; else min_time=0.3; fi
 
-# Google Benchmark CSV to "<round> <key> <value>": times in microseconds, or a counter.
+# Google Benchmark CSV to "<round> <key> <value>": times in microseconds, or a counter. (The CSV
+# writer wants the same counters in every benchmark of a run: filter to those that share them.)
 gbench() {  # round prefix counter program args...
   local round=$1 prefix=$2 counter=$3
   shift 3
@@ -112,7 +113,7 @@ for ((r = 1; r <= rounds; r++)); do
   printf '  round %d of %d ...' "$r" "$rounds"
   {
     peer "$r" "$peer_bin/misc_floor"
-    gbench "$r" page_ "" "$bin/bench_member_page"
+    gbench "$r" page_ "" "$bin/bench_member_page" --benchmark_filter='BM_MemberPageFill'
     # CEGUI at 1,000 rows with its size-caching items; the stock items are cut short at once.
     (cd "$out" && export CEGUI_STOCK_CAP_S=0.001 && peer "$r" "$peer_bin/cegui_mcl" "$cegui_data" "$font" 1000)
     peer "$r" "$peer_bin/pixman_list" "$font"
