@@ -2,8 +2,9 @@
 // list rows, after a complete list of 1,000 or 10,000 members arrived twice (the cached answer and
 // the server's) and was drawn. Measured with the C library's malloc statistics (bytes in use,
 // allocator headers included) against the heap of the same module holding the player alone, taken
-// once before any larger list came. The counter heap_per_member is the goal's figure; the time
-// is that of one delivery and is not what this measures.
+// once before any larger list came; the list's inbound blocks, which the benchmark makes for the
+// host to deliver, are not counted. The counter heap_per_member is the goal's figure; the time is
+// that of one delivery and is not what this measures.
 #include <benchmark/benchmark.h>
 
 #if defined(__GLIBC__)
@@ -45,16 +46,19 @@ void BM_MemberListHeap(benchmark::State& state) {
     state.SkipWithError(base < 0 ? "no malloc statistics here" : "the module did not start");
     return;
   }
+  // The blocks are the host's bytes, made here for the test: not counted.
+  const long long beforeBlocks = HeapInUse();
   const std::vector<std::vector<uint8_t>> blocks = MemberListBlocks(members);
+  const long long input = HeapInUse() - beforeBlocks;
   XDesktop* desktop = CTrellisHelper::GetGameDesktop();
   long long held = 0;
   for (auto _ : state) {
     Deliver(blocks);
     desktop->Render();
-    held = std::max(held, HeapInUse() - base);
+    held = std::max(held, HeapInUse() - base - input);
     Deliver(blocks);
     desktop->Render();
-    held = std::max(held, HeapInUse() - base);
+    held = std::max(held, HeapInUse() - base - input);
   }
   ListCtrl* list = MemberListOf(panel);
   if (!list || list->GetItemCount() != members) state.SkipWithError("the member page did not fill");
