@@ -106,7 +106,7 @@ int ClanRequestSink::Cached(uint16_t id, uintptr_t, uintptr_t) {
   if (!held) counter = 2;
   if (++counter > 1) {
     counter = 0;
-    SendByte(id, held ? 1 : 0);
+    return SendByte(id, held ? 1 : 0);
   }
   return 1;
 }
@@ -165,8 +165,7 @@ int ClanRequestSink::HandOver(uint16_t id, uintptr_t a, uintptr_t) {
     Notice(gbk::kNoticeNotLeader);
     return 0;
   }
-  SendU32(id, static_cast<uint32_t>(a));
-  return 1;
+  return SendU32(id, static_cast<uint32_t>(a));
 }
 
 // 1036: expel member a.
@@ -182,8 +181,7 @@ int ClanRequestSink::Expel(uint16_t id, uintptr_t a, uintptr_t) {
       return 0;
     }
   }
-  SendU32(id, static_cast<uint32_t>(a));
-  return 1;
+  return SendU32(id, static_cast<uint32_t>(a));
 }
 
 // 1057: the warehouse log, asked from the server at most once per throttle interval.
@@ -193,11 +191,8 @@ int ClanRequestSink::WarehouseLog(uint16_t id, uintptr_t, uintptr_t) {
     Notice(gbk::kNoticeNoRights);
     return 1;
   }
-  if (m_warehouseThrottle.Ready()) {
-    SendByte(id, 0);
-  } else {
-    m_controller.Notify(id, nullptr, 0);
-  }
+  if (m_warehouseThrottle.Ready()) return SendByte(id, 0);
+  m_controller.Notify(id, nullptr, 0);
   return 1;
 }
 

@@ -154,6 +154,83 @@ TEST_F(Requests, ExpellingChecksTheRightsOnlyWhenTheListIsHeld) {
   EXPECT_EQ(Sent(1036).size(), 1u);
 }
 
+// Every request that reaches its send answers what the send answered.
+enum class Before { kNothing, kFoundingList, kMember, kLeader, kExpeller, kWarehouseKeeper };
+
+struct RefusedCase {
+  const char* name;
+  unsigned id;
+  uintptr_t a, b;
+  Before before;  // what makes the checks before the send pass
+};
+
+class RefusedSend : public Requests, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSend, AnswersZero) {
+  const RefusedCase& c = GetParam();
+  switch (c.before) {
+    case Before::kNothing:
+      break;
+    case Before::kFoundingList: {
+      Bytes founding;
+      founding.U32(0).U32(1).U32(31).Text("C", 32).Text("", 128).Text("F", 32).U32(5);
+      founding.Text("", 20).U16(0).U16(0);
+      Deliver(516, 0, founding);
+      break;
+    }
+    case Before::kMember:
+      PlayerIs(0, 0);
+      break;
+    case Before::kLeader:
+      PlayerIs(0, 0, kPlayer);
+      break;
+    case Before::kExpeller:
+      PlayerIs(0, 1u << 1);
+      break;
+    case Before::kWarehouseKeeper:
+      PlayerIs(0, 1u << 3);
+      SetTickCountForTesting(0x40000000u);  // long after the last warehouse request
+      break;
+  }
+  host.Connection().Clear();
+  host.Connection().SetSendResult(0);
+  EXPECT_EQ(Ask(c.id, c.a, c.b), 0);
+  EXPECT_EQ(host.Connection().Count(), 1u);  // the send was tried
+  host.Connection().AnswerLength();
+  UseRealTickCount();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Request, RefusedSend,
+    ::testing::Values(RefusedCase{"ClanRecord", 1035, 0, 0, Before::kNothing},
+                      RefusedCase{"MemberList", 1033, 0, 0, Before::kNothing},
+                      RefusedCase{"BattleList", 1059, 0, 0, Before::kNothing},
+                      RefusedCase{"UnionList", 1071, 0, 0, Before::kNothing},
+                      RefusedCase{"Permission", 1042, 0, 0, Before::kNothing},
+                      RefusedCase{"NewDeclaration", 1043, kPayloadAt, 3, Before::kNothing},
+                      RefusedCase{"FoundingListMode", 516, 0, 100, Before::kNothing},
+                      RefusedCase{"SupportAClan", 518, 31, 0, Before::kFoundingList},
+                      RefusedCase{"FoundAfterSupporters", 536, 0, 0, Before::kNothing},
+                      RefusedCase{"Quit", 1037, 1, 0, Before::kMember},
+                      RefusedCase{"HandOver", 1038, 90, 0, Before::kLeader},
+                      RefusedCase{"Expel", 1036, 90, 0, Before::kExpeller},
+                      RefusedCase{"WarehouseLog", 1057, 0, 0, Before::kWarehouseKeeper},
+                      RefusedCase{"Appoint", 1087, 90, 7, Before::kMember},
+                      RefusedCase{"RenameTitle", 1094, kPayloadAt, 3, Before::kLeader}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Requests, ACachedRequestServedFromTheCacheAnswersItsRefreshSend) {
+  PlayerIs(0, 0);
+  Listen(1033);
+  host.Connection().SetSendResult(0);
+  // Served from the cache every time; every second one is also sent, and answers its send.
+  std::vector<int> answers;
+  for (int i = 0; i < 4; ++i) answers.push_back(Ask(1033));
+  EXPECT_EQ(answers, (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(window.CountOf(1033), 4u);
+  host.Connection().AnswerLength();
+}
+
 TEST_F(Requests, TheFoundingListIsHandedOutFromTheCache) {
   Listen(516);
   int marker = 0;
