@@ -133,7 +133,7 @@ class ClanController {
   int OnKeyData(uint16_t code, const uint8_t* payload, size_t length);
   int OnUnionList(uint16_t code, const uint8_t* payload, size_t length);
   int OnUnionInfo(const uint8_t* payload, size_t length);
-  bool ReadMemberEntries(ByteReader& reader, unsigned count);
+  bool ReadMemberEntries(ByteReader& reader, unsigned count, std::vector<ClanMember>* entries);
   void CompleteMemberList();
 
   Kinhall* m_module = nullptr;

@@ -2,8 +2,10 @@
 //
 // Every payload is untrusted: each handler reads it through a ByteReader and checks the length
 // before every read. A payload too short for its message is logged as a conversion error with the
-// handler's line number and the name "ClanController"; what the handler stored before that stays.
+// handler's line number and the name "ClanController"; what the handler stored before that stays,
+// but a member list message (1033) is read whole first and changes nothing when it fails.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "SrcClient/Kinhall/ByteReader.h"
@@ -216,36 +218,47 @@ int ClanController::OnMemberList(uint16_t code, const uint8_t* payload, size_t l
   const unsigned count = reader.U8();
   if (flags != 0 && !(flags & (kMemberListStarts | kMemberListComplete))) return 0;
 
-  if (flags & kMemberListStarts) {
-    m_haveMemberList = true;
-    m_record.iconIndex = 0xFFFF;
-    m_record.clanName.clear();
-    m_record.leaderId = 0;
-    m_playerRights = 0;
-    m_playerSecondText.clear();
+  // The message is read whole before anything is stored, so one that fails its checks leaves
+  // the list, the header and the rights as they were.
+  const bool startsAnew = (flags & kMemberListStarts) != 0;
+  ClanRecord header;
+  if (startsAnew) {
     if (!reader.Has(42)) {
       LogShort(kLineMemberHeaderShort);
       return 0;
     }
-    m_record.iconIndex = reader.U16();
-    m_record.clanName = reader.Text(32);
-    m_record.leaderId = reader.U32();
+    header.iconIndex = reader.U16();
+    header.clanName = reader.Text(32);
+    header.leaderId = reader.U32();
     reader.Skip(4);
+  }
+  std::vector<ClanMember> entries;
+  if (!ReadMemberEntries(reader, count, &entries)) return 0;
+
+  if (startsAnew) {
+    m_haveMemberList = true;
+    m_record.iconIndex = header.iconIndex;
+    m_record.clanName = std::move(header.clanName);
+    m_record.leaderId = header.leaderId;
+    m_playerRights = 0;
+    m_playerSecondText.clear();
     m_members.Clear();
   }
-  if (!ReadMemberEntries(reader, count)) return 0;
+  m_members.Reserve(entries.size());
+  for (ClanMember& member : entries) m_members.Append(std::move(member));
   if (flags & kMemberListComplete) CompleteMemberList();
   return 1;
 }
 
-bool ClanController::ReadMemberEntries(ByteReader& reader, unsigned count) {
-  m_members.Reserve(std::min<size_t>(count, reader.remaining() / ClanMember::kWireSize));
+bool ClanController::ReadMemberEntries(ByteReader& reader, unsigned count,
+                                       std::vector<ClanMember>* entries) {
+  entries->reserve(std::min<size_t>(count, reader.remaining() / ClanMember::kWireSize));
   for (unsigned i = 0; i < count; ++i) {
     if (!reader.Has(ClanMember::kWireSize)) {
       LogShort(kLineMemberEntryShort);
       return false;
     }
-    m_members.Append(ClanMember::Read(reader));
+    entries->push_back(ClanMember::Read(reader));
   }
   return true;
 }

@@ -175,11 +175,52 @@ TEST_F(Handlers, MemberListFlagsWithoutEitherBitAreRejected) {
   EXPECT_EQ(host.Log().Count(), 0u);
 }
 
-TEST_F(Handlers, AShortMemberEntryKeepsTheEntriesBeforeIt) {
-  std::vector<uint8_t> payload = MemberList(2, {{1, "A"}, {2, "B"}}, 0, "C", 1);
-  payload[1] = 3;  // says three entries, holds two
-  Deliver(1033, 0, payload);
-  EXPECT_EQ(Controller().GetMemberList().size(), 2u);
+TEST_F(Handlers, AMemberListMessageThatFailsItsChecksChangesNothing) {
+  const uint32_t leader = 77;
+  std::vector<MemberSpec> full;
+  for (uint32_t id = 1; id <= 255; ++id) full.push_back({1000 + id, "M" + std::to_string(id)});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> payload;
+    int line;
+  };
+  const auto cut = [](std::vector<uint8_t> payload, size_t bytes) {
+    payload.resize(payload.size() - bytes);
+    return payload;
+  };
+  const Case cases[] = {
+      // A full message whose last entry is one byte short.
+      {"FullListLastEntryShort", cut(MemberList(2 | 4, full, 5, "New", 1001), 1), 758},
+      {"ContinuationLastEntryShort", cut(MemberList(0 | 4, full), 1), 758},
+      {"ContinuationMiddleEntryShort", cut(MemberList(0, full), 85 * 100 + 3), 758},
+      {"HeaderShort", cut(MemberList(2 | 4, {}, 5, "New", 1001), 1), 746},
+  };
+  for (const Case& c : cases) {
+    LoadMembers({{leader, "Boss", 1, 0, 1}, {kPlayer, "Me", 4, 0x3, 0, 10, 5, "mine"}}, leader);
+    Listen(1033);
+    window.calls.clear();
+    host.Log().Clear();
+    EXPECT_EQ(Deliver(1033, 0, c.payload), 0) << c.name;
+    EXPECT_EQ(
+        LogLinesExactly(ConversionLine(c.line, "ClanController"), ModuleLog::kColourConversion), 1u)
+        << c.name;
+    // The copy is the one the member page shows: the old list, header and rights.
+    EXPECT_TRUE(Controller().HasMemberList()) << c.name;
+    ASSERT_EQ(Controller().GetMemberList().size(), 2u) << c.name;
+    EXPECT_STREQ(Controller().GetMemberName(kPlayer), "Me") << c.name;
+    EXPECT_EQ(Controller().GetMemberName(1001), nullptr) << c.name;
+    EXPECT_EQ(Controller().GetRecord().leaderId, leader) << c.name;
+    EXPECT_EQ(Controller().GetRecord().clanName, "Clan") << c.name;
+    EXPECT_EQ(Controller().GetRecord().memberCount, 2) << c.name;
+    EXPECT_EQ(Controller().GetPlayerRights(), 0x3u) << c.name;
+    EXPECT_EQ(Controller().GetPlayerSecondText(), "mine") << c.name;
+    EXPECT_TRUE(window.calls.empty()) << c.name;
+  }
+  // Without a list held, a rejected header leaves none held.
+  Controller().Reset();
+  EXPECT_EQ(Deliver(1033, 0, cut(MemberList(2 | 4, {{kPlayer, "Me"}}, 5, "New", 1), 1)), 0);
+  EXPECT_FALSE(Controller().HasMemberList());
+  EXPECT_TRUE(Controller().GetRecord().clanName.empty());
 }
 
 TEST_F(Handlers, TheClanRecordIsStoredAndItsTextsStayInsideThePayload) {

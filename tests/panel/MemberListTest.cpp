@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SrcClient/Kinhall/ClanRequestSink.h"
 #include "SrcClient/Kinhall/MemberPage.h"
 #include "host/trellis/XButton.h"
 #include "tests/panel/PanelFixture.h"
@@ -276,6 +277,27 @@ TEST_F(MemberListTest, RightsBitZeroEnablesTheInviteButton) {
     EXPECT_EQ(Button(10209).IsEnabled(), (rights & 1u) != 0);
     Toggle();
   }
+}
+
+TEST_F(MemberListTest, AMemberListThatFailsItsChecksLeavesTheRowsAndTheCopyAlike) {
+  Member player{kPlayer, "Me"};
+  player.rights = 1u << 1;  // may expel
+  Open({player, {20001, "A"}}, kPlayer);
+  ASSERT_EQ(RowIds(), (std::vector<uint32_t>{kPlayer, 20001}));
+  // A full list whose last entry is one byte short: rejected whole.
+  std::vector<Member> full;
+  for (uint32_t id = 1; id <= 255; ++id) full.push_back({30000 + id, "N"});
+  std::vector<uint8_t> payload = MemberListPayload(2 | 4, full, 3, "Clan", 30001);
+  payload.pop_back();
+  Deliver(1033, 0, payload);
+  EXPECT_EQ(RowIds(), (std::vector<uint32_t>{kPlayer, 20001}));
+  EXPECT_STREQ(Module().GetMemberName(20001), "A");
+  EXPECT_EQ(Module().GetMemberName(30001), nullptr);
+  EXPECT_EQ(Module().IsClanLeader(kPlayer), 0);
+  // The player's entry and rights stay with the rows: expelling A is still sent.
+  host.Connection().Clear();
+  EXPECT_EQ(Module().GetRequestSink()->Request(1036, 20001, 0), 1);
+  EXPECT_EQ(host.Connection().Count(), 1u);
 }
 
 }  // namespace
