@@ -122,7 +122,8 @@ void ClanController::SweepListeners() {
 void ClanController::PostOrNotify(uint16_t id, const uint8_t* payload, size_t length) {
   IHost* host = m_module ? m_module->GetHost() : nullptr;
   IMessageService* messages = host ? host->GetMessageService() : nullptr;
-  // A message too long for a deferred block is shown at once rather than cut short or lost.
+  // Posted in order with the messages already waiting. Only a message too long for the event
+  // that brings it back (no clan window takes one that long) is shown at once, not cut short.
   if (!messages || length > kDeferredBlockSize - 6) {
     Notify(id, payload, length);
     return;

@@ -41,7 +41,9 @@ class Kinhall;
 class ClanController {
  public:
   enum : size_t {
-    kDeferredBlockSize = 256,  // a posted block: [id: u16][length: u32][payload]
+    // A posted block, [id: u16][length: u32][payload]: at most what event 3 carries after its
+    // own 8 bytes (host/HostEvents.h).
+    kDeferredBlockSize = 512,
     kPendingPayloadSize = 127,
   };
 

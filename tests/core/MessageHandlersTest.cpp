@@ -373,16 +373,32 @@ TEST_F(Handlers, WithoutAMessageServiceDeferredMessagesAreShownAtOnce) {
   EXPECT_EQ(window.CountOf(2108), 1u);
 }
 
-TEST_F(Handlers, AllianceMessagesTooLongForADeferredBlockAreShownAtOnce) {
+TEST_F(Handlers, AlliancePromptsOfEveryLengthWaitInOrderForTheHostLoop) {
+  // Up to 256 bytes (what the alliance dialog takes), whatever fits a 256-byte block or not.
+  Deliver(2097, 0, Filled(118, 1));
+  Deliver(2108, 0, Filled(256, 2));
+  Deliver(2097, 0, Filled(251, 3));
+  Deliver(2108, 0, Filled(250, 4));
+  // Nobody listened when they arrived; a window listens before the host's next turn.
+  EXPECT_TRUE(window.calls.empty());
   Listen(2097);
-  Deliver(2097, 0, Filled(250, 1));  // fits: 6 + 250 = 256
-  EXPECT_EQ(window.CountOf(2097), 0u);
-  Deliver(2097, 0, Filled(251, 2));
-  ASSERT_EQ(window.CountOf(2097), 1u);
-  EXPECT_EQ(window.calls[0].bytes, Filled(251, 2));
+  Listen(2108);
   host.Tick();
-  ASSERT_EQ(window.CountOf(2097), 2u);
-  EXPECT_EQ(window.calls[1].bytes, Filled(250, 1));
+  ASSERT_EQ(window.calls.size(), 4u);
+  const std::vector<uint8_t> expected[] = {Filled(118, 1), Filled(256, 2), Filled(251, 3),
+                                           Filled(250, 4)};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(window.calls[i].bytes, expected[i]) << i;
+  EXPECT_EQ(window.calls[1].id, 2108u);
+  // Only a message longer than the host's event can carry is shown at once.
+  window.calls.clear();
+  Deliver(2097, 0, Filled(506, 5));
+  EXPECT_TRUE(window.calls.empty());
+  Deliver(2097, 0, Filled(507, 6));
+  ASSERT_EQ(window.calls.size(), 1u);
+  EXPECT_EQ(window.calls[0].bytes, Filled(507, 6));
+  host.Tick();
+  ASSERT_EQ(window.calls.size(), 2u);
+  EXPECT_EQ(window.calls[1].bytes, Filled(506, 5));
 }
 
 TEST_F(Handlers, AVoidClanEmptiesEverythingAndClosesEveryWindowWhateverTheCode) {
