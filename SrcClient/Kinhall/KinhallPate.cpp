@@ -173,12 +173,13 @@ bool KinhallPate::ReadClanData(const uint8_t* payload, size_t length) {
   m_unionValue = reader.U32();
   const int cityCount = reader.I8();
 
-  // The city list replaces the old one as a whole; a list cut short leaves no cities.
-  m_cities.reset();
+  // The city list replaces the old one as a whole. A list cut short keeps the old cities, which
+  // the head title (only a whole 1047 changes it) still shows.
   if (cityCount > 0 && !reader.Has(static_cast<size_t>(cityCount))) {
     ConversionError(kLineCityListPastData);
     return false;
   }
+  m_cities.reset();
   for (int i = 0; i < cityCount; ++i) m_cities.set(reader.U8());
   return true;
 }

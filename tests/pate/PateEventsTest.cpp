@@ -281,10 +281,11 @@ TEST_F(PateTest, ShortBlocksAreLoggedWithTheirLineAndChangeNothing) {
 
 TEST_F(PateTest, CityListPastTheDataStopsAfterTheFieldsBeforeIt) {
   Fire(ClanDataBlock(ClanData{1, "", Gbk("石卫"), 3, 7, 0, 0, {1, 2}, std::nullopt}));
+  const std::string shownCities = Owner().Title().Text(kTitleTextCities);
+  ASSERT_FALSE(shownCities.empty());
   host.Log().Clear();
   Owner().ClearPostedEvents();
   Owner().ClanState().ClearCalls();
-  Owner().Title().SetText(kTitleTextClanName, kOld.c_str(), 0);
 
   ClanData cut{1, "", Gbk("铁壁"), 5, 8, 1, 6, {3, 4}, std::nullopt};
   cut.cityCount = 3;  // one city byte more than the block holds
@@ -294,12 +295,15 @@ TEST_F(PateTest, CityListPastTheDataStopsAfterTheFieldsBeforeIt) {
   EXPECT_EQ(host.Log().Last()->text, ConversionLine(251));
   EXPECT_EQ(std::string(part->GetClanName()), Gbk("铁壁"));
   EXPECT_EQ(part->GetClanByte(), 8);
-  for (uint8_t city : {1, 2, 3, 4}) EXPECT_EQ(part->HoldsCity(city), 0) << int(city);
   // Part 13 still hears the union values read; the owner's event and the title wait for
   // complete data.
   EXPECT_EQ(ClanStateCalls(), (std::vector<std::pair<int, int>>{{1, 6}}));
   EXPECT_EQ(Owner().PostedEvents().size(), 0u);
-  EXPECT_EQ(Owner().Title().Text(kTitleTextClanName), kOld);
+  EXPECT_EQ(Owner().Title().Text(kTitleTextClanName), Gbk("石卫"));
+  // The cities the title still shows are the ones the part answers for.
+  EXPECT_EQ(Owner().Title().Text(kTitleTextCities), shownCities);
+  for (uint8_t city : {1, 2}) EXPECT_EQ(part->HoldsCity(city), 1) << int(city);
+  for (uint8_t city : {3, 4}) EXPECT_EQ(part->HoldsCity(city), 0) << int(city);
 }
 
 }  // namespace
