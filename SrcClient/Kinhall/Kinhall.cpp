@@ -26,7 +26,11 @@ enum : int { kLineShortBlock = 301 };
 const char kIconScriptPath[] = "Data\\Scp\\ClanIcon.res";
 const char kWindowScriptPath[] = "Data\\Scp\\ClanWnd.res";
 enum : int { kIconNode = 100 };
-constexpr int64_t kMaxIconIds = 32768;  // icon indexes 0 .. 32767
+constexpr size_t kMaxIcons = 32768;  // icon indexes 0 .. 32767
+// Ids may be missing from the range, so the table can fill from ids far past start + 32767; this
+// bound (eight ids for every entry the table can hold) only keeps a script naming an absurd range
+// from stalling the start.
+constexpr int64_t kMaxIconIdsWalked = 8 * static_cast<int64_t>(kMaxIcons);
 
 const unsigned kSubscribedEvents[Kinhall::kSubscribedEventCount] = {
     kEventLeaveWorld, kEventChangeWorld, kEventDeferred};
@@ -185,14 +189,18 @@ bool Kinhall::LoadIcons(IScript* script) {
   node->GetProperty("IconStartId", &start, 0);
   node->GetProperty("IconEndId", &end, 0);
   if (start == 0 || end == 0 || end <= start) return false;
-  // Icons are indexed by a signed 16-bit number, so no more than 32768 ids can ever be reached:
-  // walking further would only stall the start on a script that names an absurd range.
-  const int64_t last = std::min<int64_t>(end, static_cast<int64_t>(start) + kMaxIconIds - 1);
-  for (int64_t id = start; id <= last; ++id) {
+  // Icons are indexed by a signed 16-bit number: the walk ends when the table holds as many
+  // entries as an index can reach.
+  const int64_t last = std::min<int64_t>(end, static_cast<int64_t>(start) + kMaxIconIdsWalked - 1);
+  for (int64_t id = start; id <= last && m_icons.size() < kMaxIcons; ++id) {
     // Missing ids are skipped: table positions follow the ids that exist.
     if (IResource* resource = iconResource(id)) {
       m_icons.push_back(IconEntry{resource->GetBitmap(), nullptr});
     }
+  }
+  if (last < end && m_icons.size() < kMaxIcons) {
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogIconWalkCut, start, end,
+                      static_cast<int>(last));
   }
 
   int smallStart = 0;

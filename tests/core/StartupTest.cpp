@@ -432,13 +432,47 @@ TEST_F(Startup, IconTablePositionsFollowTheIdsThatExist) {
   }
 }
 
-TEST_F(Startup, AnAbsurdIconRangeIsWalkedOnlyAsFarAsIconIndexesReach) {
-  // Icon indexes are signed 16-bit: the start looks up no more than 32768 ids, whatever the end.
+TEST_F(Startup, IconsFarPastTheStartOfASparseRangeTakeTheFirstPositions) {
+  // Positions follow the ids that exist, so ids beyond start + 32767 still reach low indexes.
+  std::vector<sandbox::Resource*> added;
+  for (uint32_t id : {40001u, 40002u, 40003u}) {
+    added.push_back(host.Resources().AddClanIcon(id, IconResource(host, 1001 + id % 4)));
+  }
+  UseScripts(WindowScript(), IconScript(1, 40010, 0, 0));
+  StartOrFail();
+  // The project's 1001..1016 and 2001..2016, then the three.
+  ASSERT_EQ(Module().GetIconCount(), 32 + 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Module().GetIcon(static_cast<int16_t>(32 + i)), added[i]->GetBitmap()) << i;
+  }
+  EXPECT_EQ(Module().GetIcon(35), nullptr);
+  EXPECT_FALSE(host.Log().Contains("LoadIcons")) << "the whole range was walked";
+}
+
+TEST_F(Startup, TheIconWalkEndsWhenTheTableIsFull) {
+  // 32768 icons, one at every other id: the walk stops at the last one an index reaches.
+  IBitmap* bitmap = IconResource(host, 1001);
+  const uint32_t first = 100001;
+  for (uint32_t n = 0; n <= 32768; ++n) host.Resources().AddClanIcon(first + 2 * n, bitmap);
+  UseScripts(WindowScript(), IconScript(static_cast<int>(first), 2147483647, 0, 0));
+  const int lookupsBefore = host.Resources().GetCount();
+  StartOrFail();
+  EXPECT_EQ(Module().GetIconCount(), 32768);
+  EXPECT_EQ(host.Resources().GetCount() - lookupsBefore, 2 * 32767 + 1);
+  EXPECT_EQ(Module().GetIcon(32767), bitmap);
+  EXPECT_FALSE(host.Log().Contains("LoadIcons"));
+}
+
+TEST_F(Startup, AnAbsurdIconRangeIsWalkedToAGenerousBoundAndSaysSo) {
   UseScripts(WindowScript(), IconScript(1001, 2147483647, 0, 0));
   const int lookupsBefore = host.Resources().GetCount();
   StartOrFail();
-  EXPECT_EQ(host.Resources().GetCount() - lookupsBefore, 32768);
+  // One lookup per id walked: 8 x 32768 ids, so the start cannot stall on the range.
+  EXPECT_EQ(host.Resources().GetCount() - lookupsBefore, 8 * 32768);
   EXPECT_EQ(Module().GetIconCount(), 32);  // every icon of the project's data lies in the walk
+  ASSERT_EQ(host.Log().Count(), 1u);
+  EXPECT_EQ(host.Log().Last()->text,
+            "[Kinhall] LoadIcons: icon range 1001-2147483647 walked only to id 263144\n");
 }
 
 TEST_F(Startup, WithoutSmallIconPropertiesEverySmallIconIsNull) {
