@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "SrcClient/Kinhall/ClanController.h"
 #include "SrcClient/Kinhall/IClanWnd.h"
@@ -83,6 +85,35 @@ inline void PrepareHost(sandbox::SandboxHost& host) {
   host.SetQuiet(true);
   testsupport::AddClanIcons(host.Resources(), KINHALL_TEST_DATA_DIR);
 }
+
+// The project's clan icons loaded once, for targets that make a host per input: each such host
+// gets the same bitmaps as its resources (they stay the keeper's, who releases them).
+class SharedClanIcons {
+ public:
+  SharedClanIcons() {
+    PrepareHost(m_keeper);
+    // Every id of the project's two ranges ("Data\Scp\ClanIcon.res", node 100).
+    for (int32_t id = 1; id <= 0xFFFF; ++id) {
+      IResource* resource = m_keeper.Resources().Get(kResourceTypeClanIcon, &id, sizeof id);
+      if (resource) m_icons.emplace_back(static_cast<uint32_t>(id), resource->GetBitmap());
+    }
+  }
+  void GiveTo(sandbox::SandboxHost& host) const {
+    for (const auto& [id, bitmap] : m_icons) host.Resources().AddClanIcon(id, bitmap);
+  }
+  // By id, ascending.
+  const std::vector<std::pair<uint32_t, IBitmap*>>& List() const { return m_icons; }
+  IBitmap* Find(int64_t id) const {
+    for (const auto& [iconId, bitmap] : m_icons) {
+      if (iconId == id) return bitmap;
+    }
+    return nullptr;
+  }
+
+ private:
+  sandbox::SandboxHost m_keeper;
+  std::vector<std::pair<uint32_t, IBitmap*>> m_icons;
+};
 
 struct Harness {
   Harness() {

@@ -9,16 +9,18 @@
 // Input, by its first byte:
 //   '<'    raw: [window script]['\0' icon script]['\0' actions]; the scripts as they are (an
 //          empty icon script is the project's), the actions as below.
-//   other  structured: the rest drives edits of the project's window script (or of a skeleton of
-//          its fifteen top-level windows), edits of its icon script, then the actions. Element
-//          names, property names and values come from what the toolkit and the module read
-//          (type keywords, page names, the script properties), values include huge, negative and
-//          malformed numbers and lists.
+//   other  structured: the rest drives edits of a window script, then edits of the project's icon
+//          script, then the actions. The window script is mostly the project's cut down to what
+//          the windows look up (each window then starts fast), with now and then a window of it
+//          whole; now and then the whole script, or a skeleton of its fifteen top-level windows
+//          with generated children. Element names, property names and values come from what
+//          the toolkit and the module read (type keywords, page names, the script properties),
+//          values include huge, negative and malformed numbers and lists.
 // Actions: clicks, presses, releases, moves and wheel turns on a shown window, keys, typed
 // bytes, the panel toggles, opening a window, answers to message boxes, pushes of the simulated
 // clan server, host ticks, renders, leaving the world and destroying the windows.
 // Start-up: now and then the first start meets a host without its message service, or fails over
-// its scripts, and the export is called again.
+// its scripts, and the export is called again. The simulated server joins a module that started.
 //
 // KINHALL_FUZZ_DUMP=<prefix> in the environment writes an input's two scripts to
 // <prefix>ClanWnd.res and <prefix>ClanIcon.res and traces the start, the log and the actions on
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -437,12 +440,14 @@ class Generator {
       case 0:
         return Bytes(64);
       case 1: {
-        // A long text: a piece repeated.
+        // A long text: a piece repeated, past the module's largest text buffer (2048) now and
+        // then.
         std::string piece = Pick(kTexts);
         if (piece.empty()) piece = "W";
-        const size_t times = m_fdp.ConsumeIntegralInRange<size_t>(1, 2048);
+        const size_t most = m_fdp.ConsumeIntegralInRange(0, 7) ? 256 : 2048;
+        const size_t times = m_fdp.ConsumeIntegralInRange<size_t>(1, most);
         std::string out;
-        for (size_t i = 0; i < times && out.size() < 16384; ++i) out += piece;
+        for (size_t i = 0; i < times && out.size() < 4096; ++i) out += piece;
         return out;
       }
       default:
@@ -649,6 +654,38 @@ void EditTree(Element* root, Generator& gen, int edits) {
   }
 }
 
+// The properties a cut-down element keeps: what makes it the window it is, not its looks.
+bool Structural(const std::string& property) {
+  return property == "id" || property == "type" || property == "rect" || property == "relationbn";
+}
+
+bool Reduce(Element* element, const std::set<int>& needed) {
+  std::vector<Element> kept;
+  for (Element& child : element->children) {
+    if (Reduce(&child, needed)) kept.push_back(std::move(child));
+  }
+  element->children = std::move(kept);
+  bool isNeeded = false;
+  std::vector<std::pair<std::string, std::string>> properties;
+  for (auto& attribute : element->attributes) {
+    if (attribute.first == "id" && needed.count(std::atoi(attribute.second.c_str()))) {
+      isNeeded = true;
+    }
+    if (Structural(attribute.first)) properties.push_back(std::move(attribute));
+  }
+  element->attributes = std::move(properties);
+  return isNeeded || !element->children.empty();
+}
+
+// The script cut down: each top-level window keeps its structural properties and, below it, only
+// the elements the code looks up by id (kCodeIds) and the elements on the way to them.
+Element Reduced(const Element& script) {
+  Element reduced = script;
+  const std::set<int> needed(std::begin(kCodeIds), std::end(kCodeIds));
+  for (Element& window : reduced.children) Reduce(&window, needed);
+  return reduced;
+}
+
 // The fifteen top-level windows with a type and an id, and generated children.
 Element Skeleton(Generator& gen) {
   Element root{"ClanWnd", {}, {}};
@@ -670,8 +707,6 @@ struct Environment {
   Environment() {
     // The windows' images (Data\Ui\...) load from the project's data, as in the game.
     CImageLoader::GetInstance()->SetDataRoot(KINHALL_TEST_DATA_DIR);
-    // Keeps the icon images loaded, so that each input's host finds them in the loader's cache.
-    fuzzing::PrepareHost(iconKeeper);
     desktop = CTrellisHelper::GetGameDesktop();
     // The toolkit's scroll bar image is made at its first use and kept with the desktop.
     desktop->GetSysScrollBarBitmap();
@@ -687,6 +722,7 @@ struct Environment {
       }
     }
     windowSeed = ParseProjectScript("Data/Scp/ClanWnd.res");
+    reducedSeed = Reduced(windowSeed);
     iconSeed = ParseProjectScript("Data/Scp/ClanIcon.res");
     iconText = ReadProjectFile("Data/Scp/ClanIcon.res");
     std::set<int> ids(std::begin(kCodeIds), std::end(kCodeIds));
@@ -702,10 +738,12 @@ struct Environment {
     knownIds.assign(ids.begin(), ids.end());
   }
 
-  sandbox::SandboxHost iconKeeper;
+  fuzzing::SharedClanIcons icons;  // every input's host gets these bitmaps
+  const sandbox::ClanWorld world = sandbox::MakeDefaultWorld();  // copied for each input
   XDesktop* desktop = nullptr;
   std::vector<IBitmap*> keptImages;  // one use each
   Element windowSeed;
+  Element reducedSeed;  // windowSeed cut down (Reduced)
   Element iconSeed;
   std::string iconText;
   std::vector<int> knownIds;
@@ -749,37 +787,36 @@ int PropertyOf(IResObject* node, const char* name) {
   return value;
 }
 
-IBitmap* IconResource(sandbox::SandboxHost& host, int64_t id) {
-  const int32_t key = static_cast<int32_t>(id);
-  IResource* resource = host.Resources().Get(kResourceTypeClanIcon, &key, sizeof key);
-  return resource ? resource->GetBitmap() : nullptr;
-}
-
 // The icon table is the one node 100 of the icon script names: large icons of the ids that
-// exist, small ones paired by position.
-void CheckIcons(Kinhall& module, sandbox::SandboxHost& host, IScript* iconScript) {
+// exist (the host's icons are the shared ones, ascending by id), in id order, until the table
+// holds 32768 or 8 x 32768 ids were walked (which the log says); small ones paired by position.
+void CheckIcons(Kinhall& module, sandbox::SandboxHost& host, const fuzzing::SharedClanIcons& icons,
+                IScript* iconScript) {
+  constexpr size_t kMaxIcons = 32768;
+  constexpr int64_t kMaxIdsWalked = 8 * static_cast<int64_t>(kMaxIcons);
   IResObject* node = iconScript ? iconScript->GetNode(kIconNode) : nullptr;
   Require(node != nullptr);
   const int start = PropertyOf(node, "IconStartId");
   const int end = PropertyOf(node, "IconEndId");
   Require(start != 0 && end != 0 && end > start);
-  std::vector<int64_t> ids;
-  // The module walks no further than the 32768 ids that signed 16-bit icon indexes can reach.
-  const int64_t last = std::min<int64_t>(end, static_cast<int64_t>(start) + 32767);
-  for (int64_t id = start; id <= last; ++id) {
-    if (IconResource(host, id)) ids.push_back(id);
+  const int64_t last = std::min<int64_t>(end, static_cast<int64_t>(start) + kMaxIdsWalked - 1);
+  std::vector<IBitmap*> large;
+  for (const auto& [id, bitmap] : icons.List()) {
+    const int64_t at = id;
+    if (at >= start && at <= last && large.size() < kMaxIcons) large.push_back(bitmap);
   }
-  Require(module.GetIconCount() == static_cast<int>(ids.size()));
+  Require(module.GetIconCount() == static_cast<int>(large.size()));
+  Require(host.Log().Contains("LoadIcons:") == (last < end && large.size() < kMaxIcons));
   const int smallStart = PropertyOf(node, "SmallIconStartId");
   const int smallEnd = PropertyOf(node, "SmallIconEndId");
   const bool small = smallStart != 0 && smallEnd != 0 && smallEnd > smallStart;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    Require(module.GetIcon(static_cast<int16_t>(i)) == IconResource(host, ids[i]));
+  for (size_t i = 0; i < large.size(); ++i) {
+    Require(module.GetIcon(static_cast<int16_t>(i)) == large[i]);
     const int64_t smallId = static_cast<int64_t>(smallStart) + static_cast<int64_t>(i);
-    IBitmap* expected = small && smallId <= smallEnd ? IconResource(host, smallId) : nullptr;
+    IBitmap* expected = small && smallId <= smallEnd ? icons.Find(smallId) : nullptr;
     Require(module.GetSmallIcon(static_cast<int16_t>(i)) == expected);
   }
-  Require(module.GetIcon(static_cast<int16_t>(ids.size())) == nullptr);
+  Require(module.GetIcon(static_cast<int16_t>(large.size())) == nullptr);
   Require(module.GetIcon(-1) == nullptr);
 }
 
@@ -836,7 +873,8 @@ constexpr unsigned kKeys[] = {VK_RETURN, VK_ESCAPE, VK_SPACE, VK_TAB,  VK_BACK, 
                               VK_PRIOR,  VK_NEXT,   'A',      '1',     0,       0xFFFFFFFF};
 
 struct Session {
-  explicit Session(sandbox::SandboxHost& h) : host(h) {
+  Session(sandbox::SandboxHost& h, const sandbox::ClanWorld& world)
+      : host(h), server(sandbox::ClanWorld(world)) {
     host.Connection().SetRecording(false);
     host.Connection().SetFrameHandler([this](const sandbox::Frame& frame) {
       server.OnFrame(frame.bytes.data(), frame.bytes.size());
@@ -1079,7 +1117,23 @@ Scripts StructuredScripts(FuzzedDataProvider& fdp) {
   Environment& env = Env();
   Generator gen(fdp, env.knownIds);
   Scripts scripts;
-  Element window = fdp.ConsumeIntegralInRange(0, 3) == 0 ? Skeleton(gen) : env.windowSeed;
+  // Most scripts are the cut-down one with now and then a window of the project's script whole,
+  // so that an input starts fast; the whole script and generated windows come now and then.
+  Element window;
+  switch (fdp.ConsumeIntegralInRange(0, 15)) {
+    case 0:
+      window = Skeleton(gen);
+      break;
+    case 1:
+      window = env.windowSeed;
+      break;
+    default:
+      window = env.reducedSeed;
+      for (size_t i = 0; i < window.children.size(); ++i) {
+        if (fdp.ConsumeIntegralInRange(0, 31) == 0) window.children[i] = env.windowSeed.children[i];
+      }
+      break;
+  }
   EditTree(&window, gen, fdp.ConsumeIntegralInRange(0, 24));
   scripts.window = ToXml(window);
 
@@ -1100,7 +1154,12 @@ Scripts StructuredScripts(FuzzedDataProvider& fdp) {
         break;
       default: {
         const char* name = gen.Pick(kIconProperties);
-        int value = fdp.ConsumeBool() ? gen.Int() : fdp.ConsumeIntegralInRange(990, 2030);
+        // Mostly near the project's icons; a range past every icon (each id of it is looked up,
+        // up to the bound) now and then.
+        const int kind = fdp.ConsumeIntegralInRange(0, 15);
+        const int value = kind == 0   ? gen.Int()
+                          : kind == 1 ? fdp.ConsumeIntegralInRange(0, 70000)
+                                      : fdp.ConsumeIntegralInRange(990, 2030);
         element->Set(name, fdp.ConsumeIntegralInRange(0, 15) ? std::to_string(value)
                                                              : gen.Pick(kMalformedNumbers));
         break;
@@ -1140,13 +1199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   sandbox::SandboxHost host;
-  fuzzing::PrepareHost(host);
+  host.SetQuiet(true);
+  env.icons.GiveTo(host);
   host.Scripts().SetScriptText(kWindowScriptPath, scripts.window);
   host.Scripts().SetScriptText(kIconScriptPath, scripts.icon);
-  Session session(host);
-  session.ActAs(fdp.ConsumeIntegralInRange(0, 3)
-                    ? sandbox::Role::kLeader
-                    : static_cast<sandbox::Role>(fdp.ConsumeIntegralInRange(0, 5)));
 
   // The same files the module opens (the loader answers the file it opened before).
   const std::string passKey = host.Scripts().PassKey();
@@ -1189,12 +1245,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fprintf(stderr, "fuzz: log: %s\n", sandbox::GbkToUtf8ForDisplay(line.text).c_str());
     }
   }
+  // The simulated server (a copy of its world) only for a module that started.
+  std::optional<Session> session;
   if (started) {
     Require(out == module);
     CheckStarted(*module, desktop, windowScript);
-    CheckIcons(*module, host, iconScript);
-    const int actions = RunActions(*module, session, desktop, fdp, dump != nullptr);
-    if (fdp.ConsumeBool()) desktop->RenderAll();
+    CheckIcons(*module, host, env.icons, iconScript);
+    session.emplace(host, env.world);
+    session->ActAs(fdp.ConsumeIntegralInRange(0, 3)
+                       ? sandbox::Role::kLeader
+                       : static_cast<sandbox::Role>(fdp.ConsumeIntegralInRange(0, 5)));
+    const int actions = RunActions(*module, *session, desktop, fdp, dump != nullptr);
+    if (fdp.ConsumeIntegralInRange(0, 7) == 0) desktop->RenderAll();
     if (dump) {
       std::fprintf(stderr, "fuzz: %d actions ran, then the desktop held:\n%s", actions,
                    sandbox::GbkToUtf8ForDisplay(desktop->DumpTree()).c_str());
