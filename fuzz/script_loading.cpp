@@ -722,9 +722,22 @@ struct Environment {
       }
     }
     windowSeed = ParseProjectScript("Data/Scp/ClanWnd.res");
-    reducedSeed = Reduced(windowSeed);
     iconSeed = ParseProjectScript("Data/Scp/ClanIcon.res");
     iconText = ReadProjectFile("Data/Scp/ClanIcon.res");
+    reducedSeed = CutDown(windowSeed);
+    // KINHALL_FUZZ_DUMP: the cut-down script, and what each window kept of the project's.
+    if (const char* dump = std::getenv("KINHALL_FUZZ_DUMP")) {
+      std::ofstream(std::string(dump) + "CutDown.res", std::ios::binary) << ToXml(reducedSeed);
+      for (size_t i = 0; i < reducedSeed.children.size(); ++i) {
+        const Element& whole = windowSeed.children[i];
+        std::string id;
+        for (const auto& attribute : whole.attributes) {
+          if (attribute.first == "id") id = attribute.second;
+        }
+        std::fprintf(stderr, "fuzz: cut-down window %s keeps %zu of %zu elements\n", id.c_str(),
+                     CountNodes(reducedSeed.children[i]), CountNodes(whole));
+      }
+    }
     std::set<int> ids(std::begin(kCodeIds), std::end(kCodeIds));
     std::vector<std::pair<Element*, Element*>> nodes;
     Flatten(&windowSeed, nullptr, &nodes);
@@ -736,6 +749,63 @@ struct Environment {
       }
     }
     knownIds.assign(ids.begin(), ids.end());
+  }
+
+  // The window script cut down to what makes each window start: every window in turn is cut to
+  // the elements the code looks up (Reduced), or, when it does not start so, loses its elements
+  // one at a time, with their children, as long as the module still starts; the elements kept
+  // keep their structural properties only.
+  Element CutDown(const Element& whole) const {
+    Element script = whole;
+    const Element reduced = Reduced(whole);
+    for (size_t i = 0; i < script.children.size(); ++i) {
+      Element kept = script.children[i];
+      script.children[i] = reduced.children[i];
+      if (Starts(script)) continue;
+      script.children[i] = std::move(kept);
+      StripLooks(&script.children[i]);
+      if (!Starts(script)) {
+        script.children[i] = whole.children[i];
+        continue;
+      }
+      Prune(&script, &script.children[i]);
+    }
+    return Starts(script) ? script : whole;
+  }
+
+  static void StripLooks(Element* element) {
+    std::vector<std::pair<std::string, std::string>> properties;
+    for (auto& attribute : element->attributes) {
+      if (Structural(attribute.first)) properties.push_back(std::move(attribute));
+    }
+    element->attributes = std::move(properties);
+    for (Element& child : element->children) StripLooks(&child);
+  }
+
+  // Takes the children of element out, last first, each as long as the script still starts;
+  // within a child that must stay, its own children in turn.
+  void Prune(Element* script, Element* element) const {
+    for (size_t k = element->children.size(); k-- > 0;) {
+      Element taken = std::move(element->children[k]);
+      element->children.erase(element->children.begin() + static_cast<ptrdiff_t>(k));
+      if (Starts(*script)) continue;
+      element->children.insert(element->children.begin() + static_cast<ptrdiff_t>(k),
+                               std::move(taken));
+      Prune(script, &element->children[k]);
+    }
+  }
+
+  // Whether the module starts from the window script and the project's icon script.
+  bool Starts(const Element& window) const {
+    sandbox::SandboxHost host;
+    host.SetQuiet(true);
+    icons.GiveTo(host);
+    host.Scripts().SetScriptText(kWindowScriptPath, ToXml(window));
+    host.Scripts().SetScriptText(kIconScriptPath, iconText);
+    IKinhall* out = nullptr;
+    const bool started = getKinhallInstance(1, &host, &out) == 1;
+    if (Kinhall* module = Kinhall::Current()) module->Release();
+    return started;
   }
 
   fuzzing::SharedClanIcons icons;  // every input's host gets these bitmaps

@@ -31,7 +31,7 @@
 #include "host/HostEvents.h"
 #include "host/HostMessages.h"
 #include "platform/win32/TestClock.h"
-#include "sandbox/SandboxHost.h"
+#include "sandbox/host/SandboxHost.h"
 #include "sandbox/server/ClanServer.h"
 #include "sandbox/server/ServerMessages.h"
 
