@@ -144,7 +144,7 @@ void ClanController::OnDeferred(const void* block, size_t length) {
   const uint16_t id = reader.U16();
   // Only the messages this controller defers come back this way. Another id would reach windows
   // that take its data for something else (a 516 listener reads extra as the founding list).
-  if (id != 528 && id != 2097 && id != 2108) return;
+  if (!IsDeferredMessage(id)) return;
   const uint32_t payloadLength = reader.U32();
   // The length comes from the block itself: it must not reach past it.
   if (!reader.Has(payloadLength)) {

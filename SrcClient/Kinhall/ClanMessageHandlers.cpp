@@ -94,50 +94,50 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
   // A failed answer: the windows waiting for it stop waiting.
   if (code != 0) RemoveAllListeners(id);
   switch (id) {
-    case 514:
-    case 520:
-    case 2096:
+    case kMsgFoundingAccepted:
+    case kMsgInvitationAnswer:
+    case kMsgFoundUnion:
       if (code == 0) Notify(id, nullptr, 0);
       return 1;
-    case 1031:
+    case kMsgFoundingEnded:
       m_foundingFlag = false;
       if (code == 0) Notify(id, nullptr, 0);
       return 1;
-    case 516:
+    case kMsgFoundingList:
       return OnFoundingList(code, payload, length);
-    case 528:
+    case kMsgInvitation:
       return OnInvitation(code, payload, length);
-    case 529:
-    case 1062:
+    case kMsgClanIntro:
+    case kMsgBattleNotice:
       if (code == 0) Notify(id, payload, length);
       return 1;
-    case 1033:
+    case kMsgMemberList:
       return OnMemberList(code, payload, length);
-    case 1035:
+    case kMsgClanRecord:
       return OnClanRecord(code, payload, length);
-    case 1042:
+    case kMsgPermission:
       if (code == 0) {
         Notify(id, nullptr, 0);
       } else if (m_module) {
         m_module->ShowNotice(0, gbk::kNoticeNoRights);
       }
       return 1;
-    case 1051:
+    case kMsgClanVoid:
       return OnClanVoid(payload, length);
-    case 1057:
+    case kMsgWarehouseLog:
       Notify(id, payload, length);
       return 1;
-    case 1059:
+    case kMsgBattleList:
       return OnBattleList(code, payload, length);
-    case 1061:
+    case kMsgKeyData:
       return OnKeyData(code, payload, length);
-    case 1071:
+    case kMsgUnionList:
       return OnUnionList(code, payload, length);
-    case 2097:
-    case 2108:
+    case kMsgAllianceApplication:
+    case kMsgAllianceInvitation:
       if (code == 0) PostOrNotify(id, payload, length);
       return 1;
-    case 2112:
+    case kMsgUnionInfo:
       return OnUnionInfo(payload, length);
     default:
       return 0;
@@ -162,7 +162,7 @@ int ClanController::OnFoundingList(uint16_t code, const uint8_t* payload, size_t
     }
     m_founding.clans.push_back(FoundingClan::Read(reader));
   }
-  Notify(516, nullptr, reinterpret_cast<uintptr_t>(&m_founding));
+  Notify(kMsgFoundingList, nullptr, reinterpret_cast<uintptr_t>(&m_founding));
   return 1;
 }
 
@@ -184,10 +184,10 @@ int ClanController::OnInvitation(uint16_t code, const uint8_t* payload, size_t l
     writer.U8(0);
     writer.U32(clanId);
     writer.U32(echoValue);
-    m_module->SendClanMessage(520, answer, writer.size());
+    m_module->SendClanMessage(kMsgInvitationAnswer, answer, writer.size());
     return 1;
   }
-  PostOrNotify(528, payload, length);
+  PostOrNotify(kMsgInvitation, payload, length);
   return 1;
 }
 
@@ -278,7 +278,7 @@ void ClanController::CompleteMemberList() {
   }
   m_record.onlineCount = static_cast<int16_t>(online);
   m_record.memberCount = static_cast<int16_t>(m_members.size());
-  Notify(1033, &m_record, reinterpret_cast<uintptr_t>(&m_members));
+  Notify(kMsgMemberList, &m_record, reinterpret_cast<uintptr_t>(&m_members));
 }
 
 int ClanController::OnClanRecord(uint16_t code, const uint8_t* payload, size_t length) {
@@ -310,14 +310,14 @@ int ClanController::OnClanRecord(uint16_t code, const uint8_t* payload, size_t l
   m_record.declaration = reader.Raw(d);
   const size_t e = std::min<size_t>(std::max<int16_t>(dailyLength, 0), reader.remaining());
   m_record.dailyInfo = reader.Raw(e);
-  Notify(1035, &m_record, 0);
+  Notify(kMsgClanRecord, &m_record, 0);
   return 1;
 }
 
 int ClanController::OnClanVoid(const uint8_t* payload, size_t length) {
   m_record.Clear();
   m_members.Clear();
-  Notify(1051, payload, length);
+  Notify(kMsgClanVoid, payload, length);
   Reset();
   if (m_windowManager) m_windowManager->CloseAll();
   return 1;
@@ -328,7 +328,7 @@ int ClanController::OnBattleList(uint16_t code, const uint8_t* payload, size_t l
   m_haveBattleList = false;
   if (!ReadFixedList(kBattleListLayout, payload, length, m_battles)) return 0;
   m_haveBattleList = true;
-  Notify(1059, &m_battles, 0);
+  Notify(kMsgBattleList, &m_battles, 0);
   return 1;
 }
 
@@ -353,7 +353,7 @@ int ClanController::OnUnionList(uint16_t code, const uint8_t* payload, size_t le
   m_haveUnionList = false;
   if (!ReadFixedList(kUnionListLayout, payload, length, m_unions)) return 0;
   m_haveUnionList = true;
-  Notify(1071, &m_unions, 0);
+  Notify(kMsgUnionList, &m_unions, 0);
   return 1;
 }
 

@@ -26,15 +26,24 @@ ClanRequestSink::ClanRequestSink(ClanController& controller) : m_controller(cont
 
 void ClanRequestSink::RegisterHandlers() {
   m_handlers = {
-      {1035, &ClanRequestSink::Cached},      {1033, &ClanRequestSink::Cached},
-      {1059, &ClanRequestSink::Cached},      {1071, &ClanRequestSink::Cached},
-      {1042, &ClanRequestSink::Permission},  {1043, &ClanRequestSink::PassThrough},
-      {1044, &ClanRequestSink::PassThrough}, {515, &ClanRequestSink::PassThrough},
-      {527, &ClanRequestSink::PassThrough},  {516, &ClanRequestSink::FoundingList},
-      {518, &ClanRequestSink::Support},      {536, &ClanRequestSink::Found},
-      {1037, &ClanRequestSink::Quit},        {1038, &ClanRequestSink::HandOver},
-      {1036, &ClanRequestSink::Expel},       {1057, &ClanRequestSink::WarehouseLog},
-      {1087, &ClanRequestSink::Appoint},     {1094, &ClanRequestSink::RenameTitle},
+      {kMsgClanRecord, &ClanRequestSink::Cached},
+      {kMsgMemberList, &ClanRequestSink::Cached},
+      {kMsgBattleList, &ClanRequestSink::Cached},
+      {kMsgUnionList, &ClanRequestSink::Cached},
+      {kMsgPermission, &ClanRequestSink::Permission},
+      {kMsgEditDeclaration, &ClanRequestSink::PassThrough},
+      {kMsgEditDaily, &ClanRequestSink::PassThrough},
+      {kMsgFoundClan, &ClanRequestSink::PassThrough},
+      {kMsgInvite, &ClanRequestSink::PassThrough},
+      {kMsgFoundingList, &ClanRequestSink::FoundingList},
+      {kMsgSupport, &ClanRequestSink::Support},
+      {kMsgFoundOwnClan, &ClanRequestSink::Found},
+      {kMsgQuit, &ClanRequestSink::Quit},
+      {kMsgHandOver, &ClanRequestSink::HandOver},
+      {kMsgExpel, &ClanRequestSink::Expel},
+      {kMsgWarehouseLog, &ClanRequestSink::WarehouseLog},
+      {kMsgAppoint, &ClanRequestSink::Appoint},
+      {kMsgRenameTitle, &ClanRequestSink::RenameTitle},
   };
 }
 
@@ -78,12 +87,12 @@ int ClanRequestSink::Cached(uint16_t id, uintptr_t, uintptr_t) {
   CacheSlot slot = kCacheRecord;
   bool held = false;
   switch (id) {
-    case 1035:
+    case kMsgClanRecord:
       slot = kCacheRecord;
       held = m_controller.HasRecord();
       if (held) m_controller.Notify(id, &m_controller.GetRecord(), 0);
       break;
-    case 1033:
+    case kMsgMemberList:
       slot = kCacheMembers;
       held = m_controller.HasMemberList();
       if (held) {
@@ -91,7 +100,7 @@ int ClanRequestSink::Cached(uint16_t id, uintptr_t, uintptr_t) {
                             reinterpret_cast<uintptr_t>(&m_controller.GetMemberList()));
       }
       break;
-    case 1059:
+    case kMsgBattleList:
       slot = kCacheBattles;
       held = m_controller.HasBattleList();
       if (held) m_controller.Notify(id, &m_controller.GetBattleList(), 0);

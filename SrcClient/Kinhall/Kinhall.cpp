@@ -293,7 +293,7 @@ void Kinhall::DestroyWindows() {
 const char* Kinhall::GetMemberName(uint32_t memberId) {
   if (!m_controller) return nullptr;
   if (!m_controller->HasMemberList()) {
-    m_controller->GetRequestSink().Request(1033, 0, 0);
+    m_controller->GetRequestSink().Request(kMsgMemberList, 0, 0);
     return nullptr;
   }
   return m_controller->GetMemberName(memberId);
@@ -305,7 +305,7 @@ int Kinhall::RequestUnionInfo(int a, int b) {
   if (!part || !part->HasClan()) return 0;
   m_controller->SetUnionQuery(a, b);
   const uint8_t zero = 0;
-  SendClanMessage(2112, &zero, 1);
+  SendClanMessage(kMsgUnionInfo, &zero, 1);
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "SrcClient/Kinhall/ByteReader.h"
 #include "SrcClient/Kinhall/CityName.h"
 #include "SrcClient/Kinhall/ClanPart.h"
+#include "SrcClient/Kinhall/ClanProtocol.h"
 #include "SrcClient/Kinhall/HeadTitleSetter.h"
 #include "SrcClient/Kinhall/ModuleLog.h"
 #include "SrcClient/Texts/GbkTexts.h"
@@ -22,13 +23,6 @@ enum : int {
   kLineShortKeyData = 302,
   kLineShortUnionData = 378,
   kLineShortUnionByte = 425,
-};
-
-enum : uint16_t {
-  kClanData = 1047,
-  kKeyData = 1061,
-  kUnionData = 2092,
-  kUnionByte = 2104,
 };
 
 enum : int {
@@ -130,7 +124,7 @@ void KinhallPate::OnEvent(IEvent* event) {
   const size_t payloadLength = reader.remaining();
 
   switch (id) {
-    case kClanData: {
+    case kMsgCharacterClan: {
       const bool parsed = ReadClanData(payload, payloadLength);
       TellClanState(m_inUnion, static_cast<int>(m_unionValue));
       if (parsed) {
@@ -139,15 +133,15 @@ void KinhallPate::OnEvent(IEvent* event) {
       }
       break;
     }
-    case kUnionData:
+    case kMsgCharacterUnion:
       ReadUnionData(payload, payloadLength);
       TellClanState(m_inUnion, static_cast<int>(m_unionValue));
       break;
-    case kUnionByte:
+    case kMsgCharacterUnionByte:
       ReadUnionByte(payload, payloadLength);
       TellClanState(m_inUnion, static_cast<int>(m_unionValue));
       break;
-    case kKeyData:
+    case kMsgKeyData:
       OnKeyData(payload, static_cast<int>(payloadLength));
       break;
     default:
