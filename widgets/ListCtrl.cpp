@@ -663,6 +663,11 @@ int ListCtrl::GetItemKey(XItemKind kind, int index) const {
   return GetItemData(index, -1);
 }
 
+int ListCtrl::GetSelectedItem(XItemKind kind) const {
+  if (kind != XItemKind::kRow && kind != XItemKind::kCell) return -1;
+  return ValidRow(m_curSel) ? m_curSel : -1;
+}
+
 bool ListCtrl::IsCheckCell(int row, int col) const {
   if (!ValidRow(row) || !ValidColumn(col)) return false;
   if (m_columns[col].itemType != kListItemFourState) return false;

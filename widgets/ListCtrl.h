@@ -208,6 +208,7 @@ class ListCtrl : public XWindow, public XItemGeometry {
   bool GetItemPlace(XItemKind kind, int index, int column, RECT* rect) const override;
   const char* GetItemLabel(XItemKind kind, int index, int column) const override;
   int GetItemKey(XItemKind kind, int index) const override;
+  int GetSelectedItem(XItemKind kind) const override;  // the current row (GetCurSel)
 
   // Batches row changes: between BeginUpdate and the matching EndUpdate (calls nest), inserting,
   // changing and deleting rows neither redraws nor touches the scroll bar; the last EndUpdate

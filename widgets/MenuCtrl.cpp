@@ -276,3 +276,8 @@ int MenuCtrl::GetItemKey(XItemKind kind, int index) const {
   const MenuItem* item = kind == XItemKind::kMenuItem ? GetItem(index) : nullptr;
   return item != nullptr ? item->id : -1;
 }
+
+int MenuCtrl::GetSelectedItem(XItemKind kind) const {
+  if (kind != XItemKind::kMenuItem || GetItem(m_hoverIndex) == nullptr) return -1;
+  return m_hoverIndex;
+}

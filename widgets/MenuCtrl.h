@@ -76,6 +76,7 @@ class MenuCtrl : public XWindow, public XItemGeometry {
   bool GetItemPlace(XItemKind kind, int index, int column, RECT* rect) const override;
   const char* GetItemLabel(XItemKind kind, int index, int column) const override;
   int GetItemKey(XItemKind kind, int index) const override;
+  int GetSelectedItem(XItemKind kind) const override;  // the highlighted item (GetHoverIndex)
 
   // ---- XWindow ----
   void OnMouseDown(int button, unsigned flags, POINT pt) override;

@@ -38,6 +38,10 @@ class TRELLIS_API XItemGeometry {
   virtual const char* GetItemLabel(XItemKind kind, int index, int column) const = 0;
   // The owner's number for the item: a menu item's id, a row's key value; -1 when there is none.
   virtual int GetItemKey(XItemKind kind, int index) const = 0;
+  // The item the control marks as chosen now: a list's selected row (for kRow and kCell), a
+  // menu's highlighted item (kMenuItem); -1 when none is, and for a kind the control does not
+  // mark. Not pure, so a control that marks nothing need not answer it.
+  virtual int GetSelectedItem(XItemKind kind) const;
 
  protected:
   // Not deleted through this interface. Defined in the toolkit library (see above).

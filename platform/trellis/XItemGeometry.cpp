@@ -3,3 +3,5 @@
 #include "host/trellis/XItemGeometry.h"
 
 XItemGeometry::~XItemGeometry() = default;
+
+int XItemGeometry::GetSelectedItem(XItemKind) const { return -1; }

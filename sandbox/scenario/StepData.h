@@ -211,6 +211,12 @@ struct ListCellStep {
   StepText text;
 };
 
+// The selected row of a list control: a row from 0 in the list's own order, or none.
+struct ListSelectionStep {
+  ControlPath list;
+  std::optional<int> row;  // none: no row is selected
+};
+
 // ---- looking ----
 
 struct ScreenshotStep {
@@ -222,6 +228,6 @@ using StepData =
                  ServiceStep, EventStep, TickStep, ClickStep, RowClickStep, MenuStep, TypeStep,
                  KeyStep, AnswerStep, PickStep, PushStep, PushRawStep, SentStep, ReceivedStep,
                  WindowStep, ControlTextStep, ControlStep, TextMatchStep, MemberStep, TitleStep,
-                 Part13Step, CharacterStep, ListCellStep, ScreenshotStep>;
+                 Part13Step, CharacterStep, ListCellStep, ListSelectionStep, ScreenshotStep>;
 
 }  // namespace sandbox

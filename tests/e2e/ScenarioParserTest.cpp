@@ -61,6 +61,7 @@ TEST(ScenarioParser, EachLineFindsItsKindByItsLongestKeyword) {
       {"expect enabled 10208", "expect enabled"},
       {"expect disabled 10000/10209", "expect disabled"},
       {"expect row 10205 0 6 \"在线\"", "expect row"},
+      {"expect selected 10205 none", "expect selected"},
       {"dump", "dump"},
   };
   for (const auto& c : cases) EXPECT_EQ(OnlyStep(c.line).Keyword(), c.keyword) << c.line;
@@ -141,6 +142,13 @@ TEST(ScenarioParser, NumbersWordsAndPaths) {
   EXPECT_EQ(cell.row, 12);
   EXPECT_EQ(cell.column, 6);
   EXPECT_EQ(cell.text.gbk, Gbk("不在线"));
+  const auto selected =
+      OnlyStepAs<sandbox::ListSelectionStep>("expect selected 10000/10205 12", "expect selected");
+  EXPECT_EQ(selected.list, (std::vector<int>{10000, 10205}));
+  EXPECT_EQ(selected.row, 12);
+  EXPECT_FALSE(
+      OnlyStepAs<sandbox::ListSelectionStep>("expect selected 10205 none", "expect selected")
+          .row.has_value());
   const auto enabled =
       OnlyStepAs<sandbox::ControlStep>("expect enabled 10000/10208", "expect enabled");
   EXPECT_EQ(enabled.path, (std::vector<int>{10000, 10208}));
@@ -354,6 +362,9 @@ TEST(ScenarioParser, BadLinesAreErrorsThatNameTheirLine) {
       {"expect row 10205 0 1", "missing the cell's text"},
       {"expect row 10205 -1 0 \"x\"", "outside"},
       {"expect row 10205 0 0 x", "double quotes"},
+      {"expect selected 10205", "missing a row or none"},
+      {"expect selected 10205 -1", "outside"},
+      {"expect selected 10205 nothing", "expected a row or none"},
       {"type 30004 \"open", "not closed"},
       {"type 30004 \"a\"b", "blank"},
       {"expect box \"\xF0\x9F\x98\x80\"", "no GBK form"},

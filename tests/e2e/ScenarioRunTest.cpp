@@ -243,6 +243,44 @@ TEST(ScenarioRun, RowExpectationsReadTheListsCells) {
   }
 }
 
+// A list's selection is read through the toolkit's item geometry: the member page selects the row
+// the player clicks, Down moves it, and a new member list clears it.
+TEST(ScenarioRun, SelectionExpectationsFollowTheListsSelectedRow) {
+  const sandbox::RunResult result = RunText(
+      "as leader\n"
+      "start\n"
+      "toggle\n"
+      "expect selected 10205 none\n"
+      "click member 3\n"
+      "expect selected 10000/10205 3\n"
+      "key Down\n"
+      "expect selected 10205 4\n"
+      "expect selected 10205 3\n"
+      "expect selected 10205 none\n"
+      "expect selected 10000 none\n"
+      "expect selected 99999 0\n"
+      "push 1033\n"
+      "expect selected 10205 none\n"
+      "expect selected 10205 4\n");
+  EXPECT_FALSE(result.stopped) << Failures(result);
+  EXPECT_EQ(result.expectationsPassed, 4) << Failures(result);
+  const struct {
+    const char* line;
+    const char* says;
+  } expected[] = {
+      {"line 9:", "row 4 is selected (\""},
+      {"line 10:", "row 4 is selected"},
+      {"line 11:", "control 10000 is not a list with cells"},
+      {"line 12:", "there is no control 99999"},
+      {"line 15:", "no row is selected"},
+  };
+  ASSERT_EQ(result.failures.size(), std::size(expected)) << Failures(result);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].line)) << result.failures[i];
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].says)) << result.failures[i];
+  }
+}
+
 // A control inside a disabled window is disabled for the player, though it is enabled itself.
 TEST(ScenarioRun, AControlInADisabledWindowIsDisabled) {
   sandbox::SandboxSession session(e2e::ModuleSession());

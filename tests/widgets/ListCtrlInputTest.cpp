@@ -2,6 +2,7 @@
 // check cells, and what it draws (selection box, rows in view, check frames, the tool tip).
 #include <climits>
 #include <cstdint>
+#include <functional>
 
 #include "host/trellis/Trellis.h"
 #include "host/trellis/XItemGeometry.h"
@@ -587,4 +588,40 @@ TEST_F(ListInputTest, TextOnePixelTooWideShowsTheToolTip) {
   MoveTo(POINT{rc.right + 50, rc.bottom + 50});
   EXPECT_EQ(list->GetHoverRow(), -1);
   EXPECT_FALSE(tipCorners(textX));
+}
+
+TEST_F(ListInputTest, TheGeometryAnswersTheSelectedRowAsClicksKeysAndChangesLeaveIt) {
+  ListCtrl* list = MakeMemberList();
+  AddRows(list, {"b", "c", "a"});
+  // As a host reaches it: from the window, without the list's class.
+  const XItemGeometry* geometry = dynamic_cast<const XItemGeometry*>(static_cast<XWindow*>(list));
+  ASSERT_NE(geometry, nullptr);
+  const int x = list->GetWindowRect().left + 40;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int selected;
+  };
+  const Step steps[] = {
+      {"nothing chosen yet", [] {}, -1},
+      {"a click on the second row", [&] { Click(RowPoint(list, 1, x)); }, 1},
+      {"Down", [&] { Key(VK_DOWN); }, 2},
+      {"sorted: the index stays", [&] { Click(HeaderPoint(list, 0)); }, 2},
+      {"a click below the rows", [&] { Click(RowPoint(list, 5, x)); }, -1},
+      {"End", [&] { Key(VK_END); }, 2},
+      {"the first row deleted: the index stays, past the rows now", [&] { list->DeleteItem(0); },
+       -1},
+      {"a click on the first row", [&] { Click(RowPoint(list, 0, x)); }, 0},
+      {"the current row deleted", [&] { list->DeleteItem(0); }, -1},
+      {"SetCurSel", [&] { list->SetCurSel(0); }, 0},
+      {"every row gone", [&] { list->DeleteAllItems(); }, -1},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kRow), step.selected) << step.what;
+    EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kCell), step.selected) << step.what;
+    // A list marks rows, never header cells or menu items.
+    EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kHeaderCell), -1) << step.what;
+    EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kMenuItem), -1) << step.what;
+  }
 }

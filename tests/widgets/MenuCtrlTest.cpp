@@ -348,3 +348,21 @@ TEST_F(MenuTest, HoveredItemGetsTheBar) {
   menu->SetItemEnabled(4, 0);
   EXPECT_NE(PixelAt(rc.right - 4, barY), WPixel(0, 248, 0));  // disabled: no bar
 }
+
+TEST_F(MenuTest, TheGeometryAnswersTheHighlightedItem) {
+  MenuCtrl* menu = MakeMenu();
+  const XItemGeometry* geometry = menu;
+  POINT at{100, 100};
+  menu->Popup(&at);
+  EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kMenuItem), 0);  // the pop-up highlights item 0
+  MoveTo(ItemPoint(menu, 3));
+  EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kMenuItem), 3);
+  menu->SetItemEnabled(2, 0);  // items 1 and 2 share id 2
+  MoveTo(ItemPoint(menu, 1));
+  EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kMenuItem), -1);  // disabled: no highlight
+  menu->SetHoverById(4);
+  EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kMenuItem), 3);
+  // A menu has no rows or cells to select.
+  EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kRow), -1);
+  EXPECT_EQ(geometry->GetSelectedItem(XItemKind::kCell), -1);
+}

@@ -70,6 +70,25 @@ StepOutcome ExpectRow(StepRun& run, const ListCellStep& step) {
   return StepFailed(label ? "the cell reads \"" + Readable(label) + "\"" : "the cell has no text");
 }
 
+// The list's selection as the toolkit's geometry answers it: the row the list marks as chosen.
+StepOutcome ExpectSelected(StepRun& run, const ListSelectionStep& step) {
+  XWindow* window = run.Resolve(step.list);
+  if (!window) return NoControl(step.list);
+  const XItemGeometry* list = dynamic_cast<const XItemGeometry*>(window);
+  if (!list || list->GetItemCountOf(XItemKind::kCell) == 0) {
+    return StepFailed("control " + PathText(step.list) + " is not a list with cells");
+  }
+  const int selected = list->GetSelectedItem(XItemKind::kRow);
+  const int expected = step.row ? *step.row : -1;
+  if (selected == expected) return {};
+  if (selected < 0) return StepFailed("no row is selected");
+  std::string why = "row " + std::to_string(selected) + " is selected";
+  if (const char* key = list->GetItemLabel(XItemKind::kRow, selected, -1)) {
+    why += " (\"" + Readable(key) + "\")";
+  }
+  return StepFailed(why);
+}
+
 StepOutcome ExpectBox(StepRun& run, const TextMatchStep& step, Presence presence) {
   std::string open;
   for (const MessageBox& box : run.Host().Ui().Boxes()) {
@@ -185,6 +204,22 @@ std::vector<StepKind> StateExpectationSteps() {
         return step;
       },
       ExpectRow));
+  rows.push_back(StepRow<ListSelectionStep>(
+      "expect selected", kSection, kRole,
+      {{"expect selected 10205 0", "expect selected 10000/10205 none"},
+       "the list control's selected row (from 0, in the list's order) is that row, or no row is "
+       "selected"},
+      [](StepCursor& in) {
+        ListSelectionStep step;
+        step.list = in.Path("a list's control path");
+        if (in.PeekIsWord("none")) {
+          in.Take("none");
+        } else {
+          step.row = static_cast<int>(in.Number("a row or none", 0, 1000000));
+        }
+        return step;
+      },
+      ExpectSelected));
   rows.push_back(StepRow<TextMatchStep>(
       "expect box", kSection, kRole,
       {{"expect box", "expect box \"确认要将 赵子墨 逐出氏族吗?\""},
