@@ -17,12 +17,15 @@
 #include "sandbox/scenario/ScenarioRunner.h"
 #include "sandbox/scenario/StepReference.h"
 #include "sandbox/session/SandboxSession.h"
+#include "sandbox/soak/SoakRun.h"
+#include "sandbox/soak/SoakWatchdog.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
     "       kinhall-sandbox --play [options] [scenario.scn]\n"
+    "       kinhall-sandbox --soak SEED COUNT [--soak-seeds N] [--soak-trace]\n"
     "  Runs each scenario against the module. Without scenarios: the play window where a\n"
     "  display is present, else the tour (<data>/Scenarios/tour.scn) with a picture after\n"
     "  every action.\n"
@@ -39,8 +42,16 @@ const char kUsage[] =
     "  --help-steps    the reference of every step (Markdown), as docs/scenarios.md shows it\n"
     "  --update-step-docs FILE\n"
     "                  writes that reference into FILE between its marker lines\n"
+    "  --soak SEED COUNT\n"
+    "                  COUNT random events through the module from SEED, checks after each;\n"
+    "                  a failure names its seed and event and how to replay it\n"
+    "  --soak-seeds N  with --soak: the seeds SEED to SEED + N - 1, one session each\n"
+    "  --soak-trace    with --soak: print every event\n"
+    "  --soak-step-limit SECONDS\n"
+    "                  with --soak: a step running longer is a hang (default 5)\n"
     "Exit status: 0 when every scenario passed, 1 when a step or expectation failed, 2 for\n"
-    "bad arguments or scenario files with errors.\n";
+    "bad arguments or scenario files with errors; for --soak 0 when every event held, 1 on a\n"
+    "failure, 3 on a hang.\n";
 
 struct Arguments {
   std::string modulePath;
@@ -52,7 +63,29 @@ struct Arguments {
   bool play = false;
   bool tour = false;
   std::vector<std::string> scenarios;
+  bool soak = false;
+  uint64_t soakSeed = 0;
+  int soakCount = 0;
+  int soakSeeds = 1;
+  bool soakTrace = false;
+  double soakStepLimit = 5.0;
 };
+
+// A whole number within [low, high], or false.
+bool ParseNumber(const std::string& text, unsigned long long low, unsigned long long high,
+                 unsigned long long* out) {
+  if (text.empty() || text.size() > 20) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const unsigned long long digit = static_cast<unsigned long long>(c - '0');
+    if (value > (~0ull - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  if (value < low || value > high) return false;
+  *out = value;
+  return true;
+}
 
 bool ParseArguments(int argc, char** argv, Arguments* args) {
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +120,42 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
       std::exit(0);
     } else if (arg == "--update-step-docs") {
       if (!value(&args->stepDocs)) return false;
+    } else if (arg == "--soak") {
+      std::string seed, count;
+      unsigned long long number = 0;
+      if (!value(&seed) || !value(&count)) return false;
+      if (!ParseNumber(seed, 0, ~0ull, &number)) {
+        std::cerr << "kinhall-sandbox: --soak needs a seed (a whole number), not " << seed << "\n";
+        return false;
+      }
+      args->soakSeed = number;
+      if (!ParseNumber(count, 1, 100000000, &number)) {
+        std::cerr << "kinhall-sandbox: --soak needs an event count from 1, not " << count << "\n";
+        return false;
+      }
+      args->soakCount = static_cast<int>(number);
+      args->soak = true;
+    } else if (arg == "--soak-seeds") {
+      std::string seeds;
+      unsigned long long number = 0;
+      if (!value(&seeds)) return false;
+      if (!ParseNumber(seeds, 1, 1000000, &number)) {
+        std::cerr << "kinhall-sandbox: --soak-seeds needs a count from 1, not " << seeds << "\n";
+        return false;
+      }
+      args->soakSeeds = static_cast<int>(number);
+    } else if (arg == "--soak-trace") {
+      args->soakTrace = true;
+    } else if (arg == "--soak-step-limit") {
+      std::string limit;
+      unsigned long long number = 0;
+      if (!value(&limit)) return false;
+      if (!ParseNumber(limit, 1, 3600, &number)) {
+        std::cerr << "kinhall-sandbox: --soak-step-limit needs seconds from 1, not " << limit
+                  << "\n";
+        return false;
+      }
+      args->soakStepLimit = static_cast<double>(number);
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "kinhall-sandbox: unknown option " << arg << "\n" << kUsage;
       return false;
@@ -134,6 +203,45 @@ int UpdateStepDocs(const std::string& path) {
   return 0;
 }
 
+// --soak: one session per seed; stops at the first failure and says how to replay it.
+int RunSoaks(const Arguments& args, const std::string& dataRoot) {
+  sandbox::ReportSoakPositionOnCrash();
+  sandbox::SoakWatchdog watchdog(args.soakStepLimit);
+  long long events = 0;
+  for (int i = 0; i < args.soakSeeds; ++i) {
+    sandbox::SoakOptions options;
+    options.seed = args.soakSeed + static_cast<uint64_t>(i);
+    options.count = args.soakCount;
+    options.modulePath = args.modulePath;
+    options.dataRoot = dataRoot;
+    options.trace = args.soakTrace ? &std::cout : nullptr;
+    options.watchdog = &watchdog;
+    const sandbox::SoakResult result = sandbox::RunSoak(options);
+    events += result.eventsRun;
+    if (!result.ok) {
+      std::cout << "soak: FAILED at seed " << options.seed << ", event " << result.failedEvent
+                << " (" << result.failedAction << "): " << result.failure << "\n"
+                << "the session's last lines:\n";
+      for (const std::string& line : result.transcriptTail) std::cout << "  " << line << "\n";
+      std::cout << "replay: " << sandbox::SoakReplayCommand(options.seed, result.failedEvent + 1)
+                << " --soak-trace\n";
+      return 1;
+    }
+    if (args.soakSeeds == 1 || args.soakTrace) {
+      std::cout << "soak: seed " << options.seed << ": " << result.eventsRun
+                << " events held (digest " << std::hex << result.digest << std::dec << ")\n";
+    }
+    if (args.soakTrace) {
+      for (const auto& [kind, count] : result.eventCounts) {
+        std::cout << "  " << count << " " << kind << "\n";
+      }
+    }
+  }
+  std::cout << "soak: " << args.soakSeeds << " seeds from " << args.soakSeed << ", " << events
+            << " events: every check held\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +249,13 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv, &args)) return 2;
   if (!args.stepDocs.empty()) return UpdateStepDocs(args.stepDocs);
   const std::string dataRoot = args.dataRoot.empty() ? KINHALL_DEFAULT_DATA_DIR : args.dataRoot;
+  if (args.soak) {
+    if (!args.scenarios.empty() || args.play || args.tour) {
+      std::cerr << "kinhall-sandbox: --soak runs no scenario files, no tour and no play window\n";
+      return 2;
+    }
+    return RunSoaks(args, dataRoot);
+  }
   if (args.play && (args.tour || args.scenarios.size() > 1)) {
     std::cerr << "kinhall-sandbox: --play takes one scenario at most, and no --tour\n" << kUsage;
     return 2;

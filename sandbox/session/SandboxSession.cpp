@@ -160,6 +160,13 @@ void SandboxSession::Release() {
   SyncRecord();
 }
 
+void SandboxSession::UnloadModule() {
+  Release();
+  if (!m_library.IsLoaded()) return;
+  m_library.Unload();
+  m_record.Add("host: unloaded the module's library");
+}
+
 void SandboxSession::DestroyWindows() {
   if (m_module) m_module->DestroyWindows();
 }

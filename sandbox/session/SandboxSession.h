@@ -50,6 +50,11 @@ class SandboxSession {
   bool IsStarted() const { return m_module != nullptr; }
   IKinhall* Module() const { return m_module; }
   void Release();
+  // Releases the module when it runs, then unloads its library; the next Start loads it again.
+  // The host's open boxes and a picker it still holds must be dropped before (their callbacks
+  // are the module's code).
+  void UnloadModule();
+  bool IsLoaded() const { return m_library.IsLoaded(); }
   void DestroyWindows();
   int ToggleClanWindow();
 

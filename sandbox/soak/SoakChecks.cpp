@@ -1,0 +1,238 @@
+#include "sandbox/soak/SoakChecks.h"
+
+#include <cstdio>
+
+#include "host/HostActors.h"
+#include "host/trellis/CTrellisHelper.h"
+#include "host/trellis/Drawing.h"
+#include "host/trellis/XDesktop.h"
+#include "host/trellis/XWindow.h"
+#include "sandbox/session/SandboxSession.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+// The fonts whose use counts must come back after a release: the sizes a window script asks for.
+constexpr int kProbeFontSizes[] = {9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24};
+
+std::string Describe(const XWindow* window) {
+  return "window " + std::to_string(window->GetID()) + " (" +
+         std::string(CTrellisHelper::GetTypeKeyword(window->GetWindowType())
+                         ? CTrellisHelper::GetTypeKeyword(window->GetWindowType())
+                         : "type" + std::to_string(window->GetWindowType())) +
+         ")";
+}
+
+// The toolkit's dump line of a window, made from what the window answers.
+void DumpLine(std::string& out, const XWindow* window, int depth) {
+  const char* keyword = CTrellisHelper::GetTypeKeyword(window->GetWindowType());
+  const std::string type = keyword ? keyword : "type" + std::to_string(window->GetWindowType());
+  const RECT& r = window->GetWindowRect();
+  out += std::string(static_cast<size_t>(depth) * 2, ' ') + std::to_string(window->GetID()) + " " +
+         type + " (" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+         std::to_string(r.right) + "," + std::to_string(r.bottom) + ") " +
+         (window->IsVisible() ? "visible" : "hidden") + " \"" + window->GetWindowTextA() + "\"\n";
+}
+
+struct TreeWalk {
+  std::set<const XWindow*> windows;
+  std::string dump;
+  std::string failure;
+};
+
+void Walk(const XWindow* window, int depth, TreeWalk& walk) {
+  for (int i = 0; i < window->GetChildCount() && walk.failure.empty(); ++i) {
+    const XWindow* child = window->GetChild(i);
+    if (!child) {
+      walk.failure = Describe(window) + " holds a null child";
+      return;
+    }
+    if (!walk.windows.insert(child).second) {
+      walk.failure = Describe(child) + " is held twice in the tree";
+      return;
+    }
+    if (child->GetParent() != window) {
+      walk.failure =
+          Describe(child) + " is held by " + Describe(window) + " but names another parent";
+      return;
+    }
+    const RECT& r = child->GetWindowRect();
+    if (r.right < r.left || r.bottom < r.top) {
+      walk.failure = Describe(child) + " has an inverted rectangle";
+      return;
+    }
+    if (depth >= kMaxDepth) {
+      walk.failure = Describe(child) + " lies deeper than " + std::to_string(kMaxDepth);
+      return;
+    }
+    DumpLine(walk.dump, child, depth);
+    Walk(child, depth + 1, walk);
+  }
+}
+
+}  // namespace
+
+SoakChecks::SoakChecks(SandboxSession& session) : m_session(session) {}
+
+void SoakChecks::TakeBaseline() {
+  XDesktop* desktop = m_session.Desktop();
+  m_hostWindows.clear();
+  for (int i = 0; i < desktop->GetChildCount(); ++i) m_hostWindows.insert(desktop->GetChild(i));
+  m_baseEventSubscriptions = m_session.Host().Events().SubscriptionCount();
+  m_serverNotesSeen = m_session.Server().Transcript().size();
+  // The desktop makes its scroll bar image when a scroll bar is first drawn and keeps it.
+  desktop->GetSysScrollBarBitmap();
+  m_baseImages = CImageLoader::GetInstance()->GetImageCount();
+  m_baseFonts.clear();
+  for (int size : kProbeFontSizes) {
+    for (int bold : {0, 1}) {
+      ITTFont* font = XFontCreate::CreateFontA("", size, bold);
+      XFontCreate::ReleaseFont(font);
+      if (font) m_baseFonts.push_back(FontUse{font, XFontCreate::GetUseCount(font)});
+    }
+  }
+}
+
+std::vector<XWindow*> SoakChecks::ModuleTopLevelWindows() {
+  std::vector<XWindow*> windows;
+  XDesktop* desktop = m_session.Desktop();
+  for (int i = 0; i < desktop->GetChildCount(); ++i) {
+    XWindow* child = desktop->GetChild(i);
+    if (!m_hostWindows.count(child)) windows.push_back(child);
+  }
+  return windows;
+}
+
+void SoakChecks::ModuleStarted() {
+  m_moduleWindows.clear();
+  for (XWindow* window : ModuleTopLevelWindows()) m_moduleWindows.insert(window);
+}
+
+std::string SoakChecks::Check() {
+  std::string failure = CheckTree();
+  if (failure.empty()) failure = CheckModuleWindows();
+  if (failure.empty()) failure = CheckWire();
+  if (failure.empty()) failure = m_session.IsStarted() ? CheckSubscriptions() : CheckReleased();
+  return failure;
+}
+
+std::string SoakChecks::CheckTree() {
+  XDesktop* desktop = m_session.Desktop();
+  TreeWalk walk;
+  Walk(desktop, 0, walk);
+  if (!walk.failure.empty()) return walk.failure;
+  m_tree = walk.windows;
+  // What the desktop points at lies in its tree (pointers compared, never followed first).
+  const struct {
+    const char* what;
+    const XWindow* window;
+  } references[] = {
+      {"focus", desktop->GetFocusWindow()},      {"capture", desktop->GetCaptureWindow()},
+      {"hover", desktop->GetHoverWindow()},      {"press", desktop->GetPressWindow()},
+      {"drag target", desktop->GetDragTarget()},
+  };
+  for (const auto& reference : references) {
+    if (reference.window && reference.window != desktop && !m_tree.count(reference.window)) {
+      return std::string("the desktop's ") + reference.what + " is a window outside its tree";
+    }
+  }
+  if (const XWindow* focus = desktop->GetFocusWindow(); focus && focus != desktop) {
+    if (!focus->IsShown()) return "the focus is on a hidden " + Describe(focus);
+    if (!focus->IsEffectivelyEnabled()) return "the focus is on a disabled " + Describe(focus);
+  }
+  if (desktop->DumpTree() != walk.dump) return "the toolkit's dump differs from its tree";
+  return {};
+}
+
+std::string SoakChecks::CheckModuleWindows() {
+  const std::vector<XWindow*> now = ModuleTopLevelWindows();
+  if (now.size() != m_moduleWindows.size()) {
+    return "the desktop holds " + std::to_string(now.size()) + " windows of the module, not " +
+           std::to_string(m_moduleWindows.size());
+  }
+  const RECT& screen = m_session.Desktop()->GetWindowRect();
+  for (const XWindow* window : now) {
+    if (!m_moduleWindows.count(window)) {
+      return "a top-level " + Describe(window) + " came that the module's start did not make";
+    }
+    // A window kept on the desktop is never dragged off it, not even in part.
+    const RECT& r = window->GetWindowRect();
+    if (window->IsVisible() && window->HasWndTraits(kWndTraitKeepOnScreen) &&
+        window->GetWidth() <= screen.right - screen.left &&
+        window->GetHeight() <= screen.bottom - screen.top &&
+        (r.left < screen.left || r.top < screen.top || r.right > screen.right ||
+         r.bottom > screen.bottom)) {
+      return Describe(window) + ", kept on the desktop, lies at (" + std::to_string(r.left) + "," +
+             std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+             std::to_string(r.bottom) + ")";
+    }
+  }
+  return {};
+}
+
+std::string SoakChecks::CheckWire() {
+  const std::vector<std::string>& notes = m_session.Server().Transcript();
+  for (; m_serverNotesSeen < notes.size(); ++m_serverNotesSeen) {
+    const std::string& note = notes[m_serverNotesSeen];
+    if (note.compare(0, 4, "drop") == 0)
+      return "the module sent a frame the server dropped: " + note;
+  }
+  return {};
+}
+
+std::string SoakChecks::CheckSubscriptions() {
+  SandboxHost& host = m_session.Host();
+  if (host.Messages().SinkCount(kMessageClassClan) != 1) {
+    return std::to_string(host.Messages().SinkCount(kMessageClassClan)) +
+           " sinks listen to class 10, not 1";
+  }
+  for (unsigned id : {kEventLeaveWorld, kEventChangeWorld, kEventDeferred}) {
+    const size_t count = host.Events().SubscriberCount(id, kSourceTypeGame, nullptr);
+    if (count != 1) {
+      return std::to_string(count) + " sinks listen to host event " + std::to_string(id) +
+             ", not 1";
+    }
+  }
+  std::vector<Actor*> characters = m_session.SceneCharacters();
+  characters.push_back(&host.Player());
+  for (Actor* actor : characters) {
+    const size_t expected = actor->GetPart(kPartKinhall) ? 1 : 0;
+    const size_t count =
+        host.Events().SubscriberCount(kEventCharacterData, kSourceTypeActor, actor);
+    if (count != expected) {
+      return "the character " + std::to_string(actor->GetId()) + " has " + std::to_string(count) +
+             " listeners to its event 4186, not " + std::to_string(expected);
+    }
+  }
+  return {};
+}
+
+std::string SoakChecks::CheckReleased() {
+  SandboxHost& host = m_session.Host();
+  if (host.Messages().SinkCount(kMessageClassClan) != 0) {
+    return "a sink still listens to class 10 after the release";
+  }
+  const size_t subscriptions = host.Events().SubscriptionCount();
+  if (subscriptions != m_baseEventSubscriptions) {
+    return std::to_string(subscriptions) + " event subscriptions after the release, not " +
+           std::to_string(m_baseEventSubscriptions);
+  }
+  if (host.Ui().Picking()) return "the host still holds a picker of the released module";
+  const int images = CImageLoader::GetInstance()->GetImageCount();
+  if (images != m_baseImages) {
+    return std::to_string(images) + " images held after the release, not " +
+           std::to_string(m_baseImages);
+  }
+  for (const FontUse& base : m_baseFonts) {
+    const int uses = XFontCreate::GetUseCount(base.font);
+    if (uses != base.uses) {
+      return "a font of size " + std::to_string(base.font->GetSize()) + " has " +
+             std::to_string(uses) + " uses after the release, not " + std::to_string(base.uses);
+    }
+  }
+  return {};
+}
+
+}  // namespace sandbox

@@ -1,0 +1,66 @@
+// What the soak checks after every event: the window tree and the host's bookkeeping.
+//
+// Window tree: every window is held by the window its parent link names, once, at a sane depth,
+// with a rectangle that is not inverted; what the desktop points at (focus, capture, hover, the
+// press and the drag) is inside its tree, and the focus is shown and enabled; the toolkit's dump
+// says exactly what the tree holds; the module's top-level windows are the ones it made at its
+// start, all still on the desktop, until DestroyWindows or Release, and none after them.
+//
+// Wire: every frame the module sent is one the server could decode (its transcript says "drop"
+// for a frame that is too short, of no known request, of the wrong size or malformed).
+//
+// Host: while the module runs it listens once to class 10 and to the host events 1, 2 and 3, and
+// each character's clan part once to its event 4186; once it is released nothing of it listens,
+// the host holds no picker of it, and the images and fonts it used are given back (the counts of
+// the toolkit are those from before its first start).
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+class ITTFont;
+class XWindow;
+
+namespace sandbox {
+
+class SandboxSession;
+
+class SoakChecks {
+ public:
+  explicit SoakChecks(SandboxSession& session);
+
+  // Before the first start: what the host holds without the module.
+  void TakeBaseline();
+  // The module started (its windows are the desktop's new children) or its windows went.
+  void ModuleStarted();
+  void WindowsDestroyed() { m_moduleWindows.clear(); }
+  void ModuleReleased() { m_moduleWindows.clear(); }
+
+  // Empty when everything holds; otherwise what does not.
+  std::string Check();
+
+ private:
+  std::string CheckTree();
+  std::string CheckModuleWindows();
+  std::string CheckWire();
+  std::string CheckSubscriptions();
+  std::string CheckReleased();
+  std::vector<XWindow*> ModuleTopLevelWindows();
+
+  SandboxSession& m_session;
+  std::set<const XWindow*> m_tree;  // every window under the desktop at the last check
+  std::set<const XWindow*> m_hostWindows;
+  std::set<const XWindow*> m_moduleWindows;
+  size_t m_serverNotesSeen = 0;
+  size_t m_baseEventSubscriptions = 0;
+  int m_baseImages = 0;
+  struct FontUse {
+    const ITTFont* font;
+    int uses;
+  };
+  std::vector<FontUse> m_baseFonts;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,217 @@
+// The soak: a seed replays its session exactly, the checks after each event catch what they are
+// there for (shown on a session broken on purpose), and the hang watchdog and the crash report
+// print where the soak was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/HostEvents.h"
+#include "host/HostMessages.h"
+#include "host/trellis/Drawing.h"
+#include "host/trellis/XDesktop.h"
+#include "host/trellis/XWindow.h"
+#include "sandbox/soak/SoakChecks.h"
+#include "sandbox/soak/SoakRun.h"
+#include "sandbox/soak/SoakWatchdog.h"
+#include "tests/e2e/SandboxRun.h"
+
+namespace {
+
+sandbox::SoakOptions Options(uint64_t seed, int count, std::ostream* trace = nullptr) {
+  const sandbox::SessionOptions session = e2e::ModuleSession();
+  sandbox::SoakOptions options;
+  options.seed = seed;
+  options.count = count;
+  options.modulePath = session.modulePath;
+  options.dataRoot = session.dataRoot;
+  options.trace = trace;
+  return options;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The same seed gives the same events and the same traffic, alone or after other seeds ran in the
+// process; a shorter run is the start of a longer one, so "--soak SEED N" replays up to event N
+// - 1.
+TEST(Soak, ASeedReplaysItsSessionExactly) {
+  std::ostringstream longTrace;
+  const sandbox::SoakResult first = sandbox::RunSoak(Options(41, 300, &longTrace));
+  ASSERT_TRUE(first.ok) << first.failure;
+  EXPECT_EQ(first.eventsRun, 300);
+  const sandbox::SoakResult other = sandbox::RunSoak(Options(42, 300));
+  ASSERT_TRUE(other.ok) << other.failure;
+  EXPECT_NE(other.digest, first.digest);
+
+  std::ostringstream shortTrace;
+  const sandbox::SoakResult again = sandbox::RunSoak(Options(41, 120, &shortTrace));
+  ASSERT_TRUE(again.ok) << again.failure;
+  const std::vector<std::string> longer = Lines(longTrace.str());
+  const std::vector<std::string> shorter = Lines(shortTrace.str());
+  ASSERT_EQ(longer.size(), 300u);
+  ASSERT_EQ(shorter.size(), 120u);
+  EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), longer.begin()));
+  EXPECT_EQ(sandbox::RunSoak(Options(41, 300)).digest, first.digest);
+
+  // The session took in a bit of everything: the module's life, the player and the server.
+  for (const char* kind : {"start", "click control", "key", "type", "push", "push mutated",
+                           "character data mutated", "host event 3", "role", "unload"}) {
+    EXPECT_GT(first.eventCounts.count(kind) ? first.eventCounts.at(kind) : 0, 0) << kind;
+  }
+}
+
+class RecordingSink final : public IMessageSink, public IEventSink {
+ public:
+  int OnMessage(const void*, int) override { return 0; }
+  void OnEvent(IEvent*) override {}
+};
+
+// Each check on a session broken on purpose: what it says, and that it holds again once mended.
+TEST(Soak, TheChecksCatchWhatTheyAreThereFor) {
+  sandbox::SandboxSession session(e2e::ModuleSession());
+  sandbox::SoakChecks checks(session);
+  checks.TakeBaseline();
+  std::string error;
+  ASSERT_TRUE(session.Start(&error)) << error;
+  checks.ModuleStarted();
+  ASSERT_EQ(checks.Check(), "");
+  XDesktop* desktop = session.Desktop();
+  RecordingSink sink;
+  XWindow stray;
+  XWindow* panel = nullptr;
+  for (int i = 0; i < desktop->GetChildCount(); ++i) {
+    if (desktop->GetChild(i)->GetID() == 186) panel = desktop->GetChild(i);
+  }
+  ASSERT_NE(panel, nullptr);
+
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::function<void()> mend;
+    const char* says;
+  };
+  const std::vector<Case> running = {
+      {"a top-level window the module did not make", [&] { desktop->AddWindow(&stray); },
+       [&] { desktop->RemoveWindow(&stray); }, "holds 16 windows of the module, not 15"},
+      {"a module window gone from the desktop", [&] { desktop->RemoveWindow(panel); },
+       [&] { desktop->AddWindow(panel); }, "holds 14 windows of the module, not 15"},
+      {"a second sink on class 10",
+       [&] { session.Host().Messages().Subscribe(&sink, kMessageClassClan, 0); },
+       [&] { session.Host().Messages().Unsubscribe(&sink, kMessageClassClan, 0); },
+       "2 sinks listen to class 10, not 1"},
+      {"a second listener to host event 2",
+       [&] {
+         session.Host().Events().Subscribe(&sink, kEventChangeWorld, kSourceTypeGame, nullptr, "");
+       },
+       [&] {
+         session.Host().Events().Unsubscribe(&sink, kEventChangeWorld, kSourceTypeGame, nullptr);
+       },
+       "2 sinks listen to host event 2, not 1"},
+      {"a character listened to twice",
+       [&] {
+         session.Host().Events().Subscribe(&sink, kEventCharacterData, kSourceTypeActor,
+                                           &session.Host().Player(), "");
+       },
+       [&] {
+         session.Host().Events().Unsubscribe(&sink, kEventCharacterData, kSourceTypeActor,
+                                             &session.Host().Player());
+       },
+       "has 2 listeners to its event 4186, not 1"},
+  };
+  for (const Case& c : running) {
+    c.breakIt();
+    EXPECT_NE(checks.Check().find(c.says), std::string::npos) << c.what << ": " << checks.Check();
+    c.mend();
+    EXPECT_EQ(checks.Check(), "") << c.what;
+  }
+
+  session.Release();
+  checks.ModuleReleased();
+  ASSERT_EQ(checks.Check(), "");
+  IBitmap* image = nullptr;
+  ITTFont* font = nullptr;
+  const std::vector<Case> released = {
+      {"a sink left on class 10",
+       [&] { session.Host().Messages().Subscribe(&sink, kMessageClassClan, 0); },
+       [&] { session.Host().Messages().Unsubscribe(&sink, kMessageClassClan, 0); },
+       "a sink still listens to class 10 after the release"},
+      {"an event subscription left",
+       [&] {
+         session.Host().Events().Subscribe(&sink, kEventLeaveWorld, kSourceTypeGame, nullptr, "");
+       },
+       [&] {
+         session.Host().Events().Unsubscribe(&sink, kEventLeaveWorld, kSourceTypeGame, nullptr);
+       },
+       "event subscriptions after the release"},
+      {"an image not given back",
+       [&] { image = CImageLoader::GetInstance()->CreateImage(4, 4, nullptr); },
+       [&] { CImageLoader::GetInstance()->FreeImage(image); }, "images held after the release"},
+      {"a font not given back", [&] { font = XFontCreate::CreateFontA("", 14, 1); },
+       [&] { XFontCreate::ReleaseFont(font); }, "a font of size 14 has"},
+  };
+  for (const Case& c : released) {
+    c.breakIt();
+    EXPECT_NE(checks.Check().find(c.says), std::string::npos) << c.what << ": " << checks.Check();
+    c.mend();
+    EXPECT_EQ(checks.Check(), "") << c.what;
+  }
+  // The module's windows went with it: one left on the desktop would be a window of a module
+  // that is no more.
+  desktop->AddWindow(&stray);
+  EXPECT_NE(checks.Check().find("holds 1 windows of the module, not 0"), std::string::npos)
+      << checks.Check();
+  desktop->RemoveWindow(&stray);
+}
+
+TEST(SoakDeathTest, AStepThatHangsEndsTheProcessAndSaysWhere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        sandbox::SoakWatchdog watchdog(1.0);
+        watchdog.Arm("seed 7, event 12 (click control)");
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(sandbox::kSoakHangStatus),
+      "HANG: a step ran for more than 1.0 s at seed 7, event 12 \\(click control\\)");
+}
+
+TEST(SoakDeathTest, AStepThatEndsInTimeIsNoHang) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        sandbox::SoakWatchdog watchdog(1.0);
+        for (int i = 0; i < 4; ++i) {
+          watchdog.Arm("seed 7, event " + std::to_string(i));
+          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          watchdog.Disarm();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(SoakDeathTest, ACrashSaysWhereTheSoakWas) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        sandbox::ReportSoakPositionOnCrash();
+        sandbox::SetSoakCrashPosition("seed 9, event 3 (push mutated)");
+        std::abort();
+      },
+      "soak: CRASH at seed 9, event 3 \\(push mutated\\)");
+}
+
+}  // namespace
