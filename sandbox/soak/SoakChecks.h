@@ -38,6 +38,9 @@ class SoakChecks {
   void WindowsDestroyed() { m_moduleWindows.clear(); }
   void ModuleReleased() { m_moduleWindows.clear(); }
 
+  // A window the host put on the desktop before the module started (the game screen's world).
+  bool IsHostWindow(const XWindow* window) const { return m_hostWindows.count(window) > 0; }
+
   // Empty when everything holds; otherwise what does not.
   std::string Check();
 

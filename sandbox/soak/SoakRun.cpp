@@ -125,6 +125,7 @@ class Soak {
   std::vector<Actor*> Characters();
   Outcome ClickAt(POINT pt, int button, const std::string& what);
   std::string TypedText();
+  std::string CheckQuestions();
 
   // ---- possible now ----
   bool Always() { return true; }
@@ -181,6 +182,9 @@ class Soak {
   // Valid blocks the server sent, by id, the newest last.
   std::map<uint16_t, std::vector<std::vector<uint8_t>>> m_corpus;
   std::map<uint16_t, std::vector<std::vector<uint8_t>>> m_characterCorpus;
+  // A box of this start was dropped unanswered: the window that asked it may wait until it is
+  // shown again.
+  bool m_boxesDropped = false;
   size_t m_deliveredSeen = 0;
   size_t m_firedSeen = 0;
 };
@@ -260,8 +264,7 @@ std::vector<XWindow*> Soak::ShownModuleWindows() {
   XDesktop* desktop = Desktop();
   for (int i = 0; i < desktop->GetChildCount(); ++i) {
     XWindow* child = desktop->GetChild(i);
-    // The game screen's world lies at the bottom and takes no hits.
-    if (child && child->IsVisible() && !child->IsTransparent()) windows.push_back(child);
+    if (child && child->IsVisible() && !m_checks.IsHostWindow(child)) windows.push_back(child);
   }
   return windows;
 }
@@ -507,6 +510,7 @@ Soak::Outcome Soak::AnswerBox() {
 Soak::Outcome Soak::DropBoxes() {
   const size_t open = Host().Ui().OpenBoxCount();
   Host().Ui().CloseAllBoxes();
+  m_boxesDropped = true;
   return {"drop " + std::to_string(open) + " open boxes", {}};
 }
 
@@ -607,6 +611,7 @@ Soak::Outcome Soak::Start() {
     return outcome;
   }
   m_checks.ModuleStarted();
+  m_boxesDropped = false;
   return outcome;
 }
 
@@ -728,7 +733,17 @@ Soak::Outcome Soak::PushValid() {
   }
   const uint16_t id = m_random.Pick(kPushIds);
   const bool pushed = server.Push(id);
-  return {"push " + std::to_string(id) + (pushed ? "" : " (nothing to push)"), {}};
+  Outcome outcome{"push " + std::to_string(id) + (pushed ? "" : " (nothing to push)"), {}};
+  if (id == 1051 && pushed && m_session->IsStarted()) {
+    // "Clan data void": the module drops its data and closes every window.
+    m_session->Settle();
+    for (XWindow* window : ShownModuleWindows()) {
+      if (outcome.failure.empty()) {
+        outcome.failure = "window " + std::to_string(window->GetID()) + " is shown after 1051";
+      }
+    }
+  }
+  return outcome;
 }
 
 Soak::Outcome Soak::PushMutated() {
@@ -788,6 +803,18 @@ Soak::Outcome Soak::Ticks() {
   const int count = 1 + static_cast<int>(m_random.Below(4));
   for (int i = 0; i < count; ++i) m_session->Tick();
   return {std::to_string(count) + " ticks", {}};
+}
+
+// A window waits for the answer to its question (it takes no clicks) only while a box is open.
+std::string Soak::CheckQuestions() {
+  if (!m_session->IsStarted() || m_boxesDropped || Host().Ui().OpenBoxCount() > 0) return {};
+  for (XWindow* window : ShownModuleWindows()) {
+    if (window->IsTransparent()) {
+      return "window " + std::to_string(window->GetID()) +
+             " takes no clicks, waiting for an answer, though no box is open";
+    }
+  }
+  return {};
 }
 
 // ---- the loop -----------------------------------------------------------------------------------
@@ -853,6 +880,7 @@ SoakResult Soak::Run() {
       desktop->Render();
     }
     if (outcome.failure.empty()) outcome.failure = m_checks.Check();
+    if (outcome.failure.empty()) outcome.failure = CheckQuestions();
     if (m_options.watchdog) m_options.watchdog->Disarm();
 
     ++result.eventCounts[kind.name];
