@@ -166,6 +166,7 @@ class Soak {
   Outcome Unload();
   Outcome Queries();
   Outcome WithoutService();
+  Outcome ChangeWorld();
   // ---- the server ----
   Outcome PushValid();
   Outcome PushMutated();
@@ -214,6 +215,7 @@ const std::vector<Soak::EventKind>& Soak::Events() {
       {"unload", 1, &Soak::Always, &Soak::Unload},
       {"queries", 3, &Soak::Started, &Soak::Queries},
       {"without a service", 4, &Soak::Started, &Soak::WithoutService},
+      {"world", 2, &Soak::Always, &Soak::ChangeWorld},
       {"push", 8, &Soak::Always, &Soak::PushValid},
       {"push mutated", 9, &Soak::HasCorpus, &Soak::PushMutated},
       {"character data", 2, &Soak::Always, &Soak::CharacterValid},
@@ -702,6 +704,53 @@ Soak::Outcome Soak::WithoutService() {
   Host().GiveBack(services[which]);
   outcome.action = std::string("without ") + names[which] + ": " + outcome.action;
   return outcome;
+}
+
+// The world changes behind the module's back: a member's rights, the clan's size, the player's
+// settings for clan titles and invitations.
+Soak::Outcome Soak::ChangeWorld() {
+  ClanServer& server = m_session->Server();
+  ClanWorld& world = server.MutableWorld();
+  const Player* me = world.FindPlayer(server.Acting().playerId);
+  Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
+  switch (m_random.Below(4)) {
+    case 0: {
+      if (!clan || clan->memberIds.empty()) break;
+      const uint32_t id = m_random.Pick(clan->memberIds);
+      const uint32_t mask = m_random.Chance(80) ? m_random.Below(32) : ExtremeValue(m_random, 0);
+      world.FindPlayer(id)->rights = mask;
+      return {"rights " + std::to_string(id) + " " + std::to_string(mask), {}};
+    }
+    case 1: {
+      if (!clan) break;
+      // New members, ids from 800000, every third online; at most 700 in all.
+      const size_t size = std::min<size_t>(700, clan->memberIds.size() + 1 + m_random.Index(300));
+      std::string prefix;
+      Utf8ToGbk("新人", &prefix);
+      for (uint32_t id = 800000; clan->memberIds.size() < size; ++id) {
+        if (world.FindPlayer(id)) continue;
+        Player player;
+        player.id = id;
+        player.name = prefix + std::to_string(id - 800000);
+        player.level = static_cast<int16_t>(1 + (id * 37) % 150);
+        player.profession = static_cast<int8_t>(id % 6);
+        player.online = id % 3 == 0;
+        world.players[id] = player;
+        world.Join(*clan, world.players[id]);
+      }
+      return {"clan members " + std::to_string(clan->memberIds.size()), {}};
+    }
+    case 2: {
+      const int off = m_random.Chance(50) ? 1 : 0;
+      Host().Ui().SetClanTitlesOff(off);
+      return {std::string("clan titles ") + (off ? "off" : "on"), {}};
+    }
+    default:
+      break;
+  }
+  const int refuses = m_random.Chance(50) ? 1 : 0;
+  Host().Ui().SetRefusesInvitations(refuses);
+  return {std::string("refuses invitations ") + (refuses ? "yes" : "no"), {}};
 }
 
 // ---- the server ---------------------------------------------------------------------------------

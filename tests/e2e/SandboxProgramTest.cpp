@@ -156,3 +156,28 @@ TEST_F(SandboxProgram, PlayIsTheDefaultWithADisplayAndTheTourWhereNoWindowOpens)
 }
 
 }  // namespace
+
+// --soak as a person runs it: what it says and its status, and arguments it refuses.
+TEST_F(SandboxProgram, TheSoakRunsSeedsAndRefusesBadArguments) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--soak 3 40", 0, "soak: seed 3: 40 events held"},
+      {"--soak 3 20 --soak-seeds 2", 0, "soak: 2 seeds from 3, 40 events: every check held"},
+      {"--soak 3 5 --soak-trace", 0, "#4 "},
+      {"--soak 3", 2, "--soak needs a value"},
+      {"--soak x 10", 2, "--soak needs a seed"},
+      {"--soak 3 0", 2, "--soak needs an event count from 1"},
+      {"--soak 3 10 --soak-seeds 0", 2, "--soak-seeds needs a count from 1"},
+      {"--soak 3 10 --soak-step-limit 0", 2, "--soak-step-limit needs seconds from 1"},
+      {"--soak 3 10 some.scn", 2, "--soak runs no scenario files"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+  }
+}

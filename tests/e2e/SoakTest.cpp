@@ -3,6 +3,7 @@
 // print where the soak was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
 #include "sandbox/soak/SoakChecks.h"
+#include "sandbox/soak/SoakMutation.h"
+#include "sandbox/soak/SoakRandom.h"
 #include "sandbox/soak/SoakRun.h"
 #include "sandbox/soak/SoakWatchdog.h"
 #include "tests/e2e/SandboxRun.h"
@@ -68,6 +71,27 @@ TEST(Soak, ASeedReplaysItsSessionExactly) {
   for (const char* kind : {"start", "click control", "key", "type", "push", "push mutated",
                            "character data mutated", "host event 3", "role", "unload"}) {
     EXPECT_GT(first.eventCounts.count(kind) ? first.eventCounts.at(kind) : 0, 0) << kind;
+  }
+}
+
+// Every kind of mutation is reached, and bytes before the kept header never change.
+TEST(Soak, MutationsReachEveryKindAndKeepTheHeader) {
+  sandbox::SoakRandom random(5);
+  std::string described;
+  for (int i = 0; i < 400; ++i) {
+    std::vector<uint8_t> bytes(4 + random.Index(80));
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random.Below(256));
+    const std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 4);
+    std::string how;
+    sandbox::MutateBytes(random, &bytes, 4, &how);
+    ASSERT_GE(bytes.size(), 4u) << how;
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin())) << how;
+    EXPECT_FALSE(how.empty());
+    described += how;
+  }
+  for (const char* kind : {" cut to ", " zeros", " noise", " bits flipped", " u8@", " u16@",
+                           " u32@", " bytes repeated at "}) {
+    EXPECT_NE(described.find(kind), std::string::npos) << kind;
   }
 }
 
