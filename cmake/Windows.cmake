@@ -123,9 +123,10 @@ else()
   # What does not port (README, "Windows builds"): e2e_core loads Kinhall.so with dlopen and
   # reads its ELF exports with nm, and e2e/SandboxProgramTest runs the sandbox program through a
   # POSIX shell (popen, waitpid). On Windows kinhall-winhost loads the Microsoft-ABI Kinhall.dll
-  # and scripts/windows-test.sh checks its export table.
+  # and scripts/windows-test.sh checks its export table. e2e/SoakTest replays seeds exactly, which
+  # needs the test clock inside the loaded module; on Windows it reaches the program's imports only.
   set(KINHALL_TESTS_NOT_PORTED e2e_core)
-  set(KINHALL_TEST_SOURCES_NOT_PORTED e2e/SandboxProgramTest.cpp)
+  set(KINHALL_TEST_SOURCES_NOT_PORTED e2e/SandboxProgramTest.cpp e2e/SoakTest.cpp)
   enable_testing()
   add_subdirectory(tests)
   # The test clock takes GetTickCount in the program's import table (platform/windows).

@@ -1,7 +1,5 @@
 #include "sandbox/soak/SoakChecks.h"
 
-#include <cstdio>
-
 #include "host/HostActors.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/Drawing.h"

@@ -1,6 +1,7 @@
 #include "sandbox/soak/SoakMutation.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sandbox {
 

@@ -12,8 +12,10 @@
 //   RunSoak         the loop: clock, event, settle, draw, checks
 #include "sandbox/soak/SoakRun.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "host/IKinhall.h"

@@ -1,6 +1,10 @@
 #include "sandbox/soak/SoakWatchdog.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -27,10 +31,15 @@ namespace {
 char g_position[512] = "the soak had not begun";
 volatile sig_atomic_t g_reported = 0;
 
+// Standard error without the C library's buffers, which a crash may have left in any state.
 void WriteAll(const char* text) {
   size_t left = std::strlen(text);
   while (left > 0) {
+#ifdef _WIN32
+    const int written = _write(2, text, static_cast<unsigned>(left));
+#else
     const ssize_t written = write(STDERR_FILENO, text, left);
+#endif
     if (written <= 0) return;
     text += written;
     left -= static_cast<size_t>(written);
@@ -60,7 +69,10 @@ void SetSoakCrashPosition(const std::string& position) {
 }
 
 void ReportSoakPositionOnCrash() {
-  for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, OnFatalSignal);
+  for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL}) std::signal(signal, OnFatalSignal);
+#ifdef SIGBUS
+  std::signal(SIGBUS, OnFatalSignal);
+#endif
 #ifdef KH_SOAK_SANITIZED
   __sanitizer_set_death_callback(ReportPosition);
 #endif
@@ -74,20 +86,17 @@ SoakWatchdog::~SoakWatchdog() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
   }
-  m_changed.notify_all();
+  m_stopping.notify_all();
   m_thread.join();
 }
 
 void SoakWatchdog::Arm(const std::string& position) {
   SetSoakCrashPosition(position);
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_armed = true;
-    m_position = position;
-    m_deadline = std::chrono::steady_clock::now() +
-                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(m_limit);
-  }
-  m_changed.notify_all();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_armed = true;
+  m_position = position;
+  m_deadline = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(m_limit);
 }
 
 void SoakWatchdog::Disarm() {
@@ -96,20 +105,15 @@ void SoakWatchdog::Disarm() {
 }
 
 void SoakWatchdog::Watch() {
+  const auto look = std::chrono::duration_cast<std::chrono::steady_clock::duration>(m_limit / 10);
   std::unique_lock<std::mutex> lock(m_mutex);
   while (!m_stop) {
-    if (!m_armed) {
-      m_changed.wait(lock);
-      continue;
-    }
-    const auto deadline = m_deadline;
-    if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout && m_armed &&
-        m_deadline == deadline && !m_stop) {
-      std::fprintf(stderr, "\nsoak: HANG: a step ran for more than %.1f s at %s\n", m_limit.count(),
-                   m_position.c_str());
-      std::fflush(stderr);
-      std::_Exit(kSoakHangStatus);
-    }
+    m_stopping.wait_for(lock, look);
+    if (m_stop || !m_armed || std::chrono::steady_clock::now() < m_deadline) continue;
+    std::fprintf(stderr, "\nsoak: HANG: a step ran for more than %.1f s at %s\n", m_limit.count(),
+                 m_position.c_str());
+    std::fflush(stderr);
+    std::_Exit(kSoakHangStatus);
   }
 }
 

@@ -9,7 +9,8 @@
 //
 // A step armed for longer than the limit is a failure: the watchdog's thread prints the position
 // and ends the process with status 3 (the step cannot be stopped from outside it). The thread only
-// measures time; it never touches the module or the host.
+// measures time; it never touches the module or the host. Arming costs a lock and a clock
+// reading, no wake-up: the thread looks every tenth of the limit.
 #pragma once
 
 #include <chrono>
@@ -39,10 +40,10 @@ class SoakWatchdog {
 
   const std::chrono::duration<double> m_limit;
   std::mutex m_mutex;
-  std::condition_variable m_changed;
+  std::condition_variable m_stopping;
   bool m_armed = false;
   bool m_stop = false;
-  std::chrono::steady_clock::time_point m_deadline;
+  std::chrono::steady_clock::time_point m_deadline;  // of the step armed
   std::string m_position;
   std::thread m_thread;
 };
