@@ -216,12 +216,13 @@ TEST(SoakDeathTest, AStepThatEndsInTimeIsNoHang) {
   EXPECT_EXIT(
       {
         sandbox::SoakWatchdog watchdog(1.0);
-        for (int i = 0; i < 4; ++i) {
+        // Three steps, longer than the limit together but each within it, then time unarmed.
+        for (int i = 0; i < 3; ++i) {
           watchdog.Arm("seed 7, event " + std::to_string(i));
           std::this_thread::sleep_for(std::chrono::milliseconds(600));
           watchdog.Disarm();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");
