@@ -128,6 +128,8 @@ class Soak {
   Outcome ClickAt(POINT pt, int button, const std::string& what);
   std::string TypedText();
   std::string CheckQuestions();
+  // The windows that asked the boxes open now are gone.
+  void WindowsGone();
 
   // ---- possible now ----
   bool Always() { return true; }
@@ -188,6 +190,9 @@ class Soak {
   // A box of this start was dropped unanswered: the window that asked it may wait until it is
   // shown again.
   bool m_boxesDropped = false;
+  // Boxes with a smaller handle were asked by windows that are gone (DestroyWindows, a release):
+  // their answers reach nothing.
+  int m_liveBoxesFrom = 0;
   size_t m_deliveredSeen = 0;
   size_t m_firedSeen = 0;
 };
@@ -494,7 +499,7 @@ Soak::Outcome Soak::AnswerBox() {
   const bool yes = m_random.Chance(60);
   const int answer = yes ? kAnswerYes : kAnswerNo;
   const size_t sentBefore = Host().Connection().Count();
-  const bool released = !m_session->IsStarted();
+  const bool stale = !m_session->IsStarted() || handle < m_liveBoxesFrom;
   RECT button;
   std::string how = "answered";
   if (m_random.Chance(50) && m_session->Screen().ButtonOf(handle, answer, &button)) {
@@ -504,9 +509,9 @@ Soak::Outcome Soak::AnswerBox() {
     ui.AnswerBox(handle, answer);
   }
   Outcome outcome{how + (yes ? " yes" : " no") + " to box " + std::to_string(handle), {}};
-  // A box the released module asked reaches nothing: its answer sends nothing.
-  if (released && Host().Connection().Count() != sentBefore) {
-    outcome.failure = "an answer to a box of the released module sent a message";
+  // A box asked by a window that is gone reaches nothing: its answer sends nothing.
+  if (stale && Host().Connection().Count() != sentBefore) {
+    outcome.failure = "an answer to a box of a window that is gone sent a message";
   }
   return outcome;
 }
@@ -595,14 +600,21 @@ Soak::Outcome Soak::SwitchRole() {
   return {std::string("as ") + kRoleNames[static_cast<int>(role)], {}};
 }
 
+void Soak::WindowsGone() {
+  const std::vector<MessageBox>& boxes = Host().Ui().Boxes();
+  m_liveBoxesFrom = boxes.empty() ? 0 : boxes.back().handle + 1;
+}
+
 Soak::Outcome Soak::DestroyWindows() {
   m_session->DestroyWindows();
+  WindowsGone();
   m_checks.WindowsDestroyed();
   return {"DestroyWindows", {}};
 }
 
 Soak::Outcome Soak::Release() {
   m_session->Release();
+  WindowsGone();
   m_checks.ModuleReleased();
   return {"release", {}};
 }
@@ -631,6 +643,7 @@ Soak::Outcome Soak::Unload() {
   Host().Ui().CloseAllBoxes();
   if (Host().Ui().Picking()) Host().Ui().CancelPick();
   m_session->UnloadModule();
+  WindowsGone();
   m_checks.ModuleReleased();
   return {"unload", {}};
 }
