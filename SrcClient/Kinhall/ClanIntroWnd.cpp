@@ -62,8 +62,7 @@ int ClanIntroWnd::Close() {
 
 void ClanIntroWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kWindowOrigin.x - rc.left, kWindowOrigin.y - rc.top);
+    MoveTopLeftTo(kWindowOrigin);
   }
   ClanMainWnd::Show(show);
 }

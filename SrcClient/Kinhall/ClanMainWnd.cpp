@@ -31,6 +31,11 @@ void ClanMainWnd::Show(bool show) {
 
 int ClanMainWnd::OnHook(int, int, int) { return 1; }
 
+void ClanMainWnd::MoveTopLeftTo(POINT origin) {
+  const RECT& rc = GetWindowRect();
+  MoveWindow(origin.x - rc.left, origin.y - rc.top);
+}
+
 void ClanMainWnd::OnEscape() {
   if (confirmPending) return;
   Close();

@@ -46,6 +46,9 @@ class ClanMainWnd : public XGeneralMainWnd, public IClanWndHook, public IClanWnd
   int confirmPending = 0;
 
  protected:
+  // Moves the window so that its top-left corner is at origin (desktop coordinates).
+  void MoveTopLeftTo(POINT origin);
+
   // The creation every top-level clan window shares: the window and its children from node
   // through the control factory (hook first, when given), the controls of the table bound, the
   // context and the request sink attached, the window hidden. False after the window's log

@@ -153,8 +153,7 @@ void ClanPanelWnd::SwitchTo(int tabId) {
 
 void ClanPanelWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kPanelOrigin.x - rc.left, kPanelOrigin.y - rc.top);
+    MoveTopLeftTo(kPanelOrigin);
   }
   ClanMainWnd::Show(show);
 }

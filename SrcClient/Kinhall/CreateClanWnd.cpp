@@ -64,8 +64,7 @@ int CreateClanWnd::OnNotify(unsigned msgId, const void*, uintptr_t) {
 int CreateClanWnd::Open() {
   // An open dialog does not listen: a second 514 changes nothing.
   StopListening(kMsgFoundingAccepted);
-  const RECT& rc = GetWindowRect();
-  MoveWindow(kDialogOrigin.x - rc.left, kDialogOrigin.y - rc.top);
+  MoveTopLeftTo(kDialogOrigin);
   m_firstIcon = 0;
   m_selectedIcon = 0;
   if (m_nameEdit) m_nameEdit->SetText("");

@@ -44,8 +44,7 @@ int CreateUnionWnd::OnNotify(unsigned msgId, const void*, uintptr_t) {
 
 int CreateUnionWnd::Open() {
   StopListening(kMsgFoundUnion);
-  const RECT& rc = GetWindowRect();
-  MoveWindow(kDialogOrigin.x - rc.left, kDialogOrigin.y - rc.top);
+  MoveTopLeftTo(kDialogOrigin);
   if (m_nameEdit) m_nameEdit->SetText("");
   Show(true);
   if (m_nameEdit) m_nameEdit->SetFocus();

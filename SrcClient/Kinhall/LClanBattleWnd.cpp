@@ -55,8 +55,7 @@ void LClanBattleWnd::Reset() {
 
 void LClanBattleWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kDialogOrigin.x - rc.left, kDialogOrigin.y - rc.top);
+    MoveTopLeftTo(kDialogOrigin);
   }
   ClanMainWnd::Show(show);
 }

@@ -53,8 +53,7 @@ int MemberAccWnd::Create(XWindow* parent, IResObject* node, int id) {
 void MemberAccWnd::Show(bool show) {
   if (show) {
     if (m_returnWindow) m_returnWindow->Close();
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kEditorOrigin.x - rc.left, kEditorOrigin.y - rc.top);
+    MoveTopLeftTo(kEditorOrigin);
   } else if (ClanMainWnd* window = m_returnWindow) {
     // Once: the window reopened does not come back when the editor hides again.
     m_returnWindow = nullptr;

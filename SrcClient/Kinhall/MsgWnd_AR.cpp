@@ -117,8 +117,7 @@ void MsgWnd_AR::OnEscape() { OnNo(); }
 
 void MsgWnd_AR::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kDialogOrigin.x - rc.left, kDialogOrigin.y - rc.top);
+    MoveTopLeftTo(kDialogOrigin);
   }
   ClanMainWnd::Show(show);
 }

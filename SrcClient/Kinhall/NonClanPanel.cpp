@@ -156,8 +156,7 @@ int NonClanPanel::Close() {
 
 void NonClanPanel::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kPanelOrigin.x - rc.left, kPanelOrigin.y - rc.top);
+    MoveTopLeftTo(kPanelOrigin);
   }
   ClanMainWnd::Show(show);
 }

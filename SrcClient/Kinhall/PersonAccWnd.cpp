@@ -59,8 +59,7 @@ int PersonAccWnd::Create(XWindow* parent, IResObject* node, int id) {
 
 void PersonAccWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kWindowOrigin.x - rc.left, kWindowOrigin.y - rc.top);
+    MoveTopLeftTo(kWindowOrigin);
   }
   ClanMainWnd::Show(show);
 }

@@ -81,8 +81,7 @@ void RecvInvWnd::OnEscape() { OnRefuse(); }
 
 void RecvInvWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kWindowOrigin.x - rc.left, kWindowOrigin.y - rc.top);
+    MoveTopLeftTo(kWindowOrigin);
   }
   ClanMainWnd::Show(show);
 }

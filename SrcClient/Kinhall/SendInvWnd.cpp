@@ -117,8 +117,7 @@ void SendInvWnd::Reset() { m_returnWindow = nullptr; }
 
 int SendInvWnd::Open() {
   m_nameEdit->SetText("");
-  const RECT& rc = GetWindowRect();
-  MoveWindow(kWindowOrigin.x - rc.left, kWindowOrigin.y - rc.top);
+  MoveTopLeftTo(kWindowOrigin);
   // Only the window prepared last opens on the server's answer (the text editor waits for it too).
   context.Module().RemoveAllListeners(kMsgPermission);
   Listen(kMsgPermission);

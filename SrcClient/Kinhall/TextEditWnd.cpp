@@ -98,8 +98,7 @@ int TextEditWnd::Close() {
 
 void TextEditWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kEditorOrigin.x - rc.left, kEditorOrigin.y - rc.top);
+    MoveTopLeftTo(kEditorOrigin);
   }
   ClanMainWnd::Show(show);
 }

@@ -82,8 +82,7 @@ int TextInputWnd::Close() {
 
 void TextInputWnd::Show(bool show) {
   if (show) {
-    const RECT& rc = GetWindowRect();
-    MoveWindow(kDialogOrigin.x - rc.left, kDialogOrigin.y - rc.top);
+    MoveTopLeftTo(kDialogOrigin);
   }
   ClanMainWnd::Show(show);
 }
