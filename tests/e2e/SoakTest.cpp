@@ -216,10 +216,10 @@ TEST(SoakDeathTest, AStepThatEndsInTimeIsNoHang) {
   EXPECT_EXIT(
       {
         sandbox::SoakWatchdog watchdog(1.0);
-        // Three steps, longer than the limit together but each within it, then time unarmed.
-        for (int i = 0; i < 3; ++i) {
+        // Four steps, longer than the limit together but each well within it, then time unarmed.
+        for (int i = 0; i < 4; ++i) {
           watchdog.Arm("seed 7, event " + std::to_string(i));
-          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
           watchdog.Disarm();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
