@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,10 @@
 #include "SrcClient/Kinhall/Kinhall.h"
 #include "SrcClient/Kinhall/MemberAccWnd.h"
 #include "bench/BenchCounters.h"
+#include "bench/BenchMembers.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XButton.h"
 #include "sandbox/host/SandboxHost.h"
-#include "tests/support/ClanIcons.h"
 #include "tests/support/WireBytes.h"
 #include "widgets/ListCtrl.h"
 
@@ -43,19 +42,7 @@ std::vector<std::vector<uint8_t>> MemberListBlocks(int members) {
   return testsupport::MemberListBlocks(list, 1, "Bench", kPlayer);
 }
 
-sandbox::SandboxHost* Host() {
-  static sandbox::SandboxHost* host = [] {
-    auto* h = new sandbox::SandboxHost();
-    h->SetQuiet(true);
-    h->Connection().SetRecording(false);
-    CImageLoader::GetInstance()->SetDataRoot(KINHALL_TEST_DATA_DIR);
-    testsupport::AddClanIcons(h->Resources(), KINHALL_TEST_DATA_DIR);
-    IKinhall* out = nullptr;
-    if (!getKinhallInstance(1, h, &out)) std::fprintf(stderr, "the module did not start\n");
-    return h;
-  }();
-  return host;
-}
+using benchmembers::Host;
 
 void Deliver(sandbox::SandboxHost* host, const std::vector<std::vector<uint8_t>>& blocks) {
   for (const std::vector<uint8_t>& block : blocks) {
