@@ -1,30 +1,46 @@
-// Fuzzes the module's start-up from its two scripts: the window script ("Data\Scp\ClanWnd.res")
-// and the icon script ("Data\Scp\ClanIcon.res") are given to the host's script loader, the module
-// is started as the game starts it, its windows are clicked, typed into and drawn, and it is
-// released. Checked on the way: a start that fails says so in the log, a started module has its
-// fifteen windows (hidden, on the desktop, with their ids) and the icon table the icon script
-// names; the desktop never points into a window that left the tree; after the release no window,
-// image, font use, sink or subscription of the module is left.
+// Fuzzes the module's start-up from its two scripts, and the building of each of its windows from
+// the window script.
+//
+// A whole start: the window script ("Data\Scp\ClanWnd.res") and the icon script
+// ("Data\Scp\ClanIcon.res") are given to the host's script loader, the module is started as the
+// game starts it, its windows are clicked, typed into and drawn, and it is released. Checked on
+// the way: a start that fails says so in the log, a started module has its fifteen windows
+// (hidden, on the desktop, with their ids) and the icon table the icon script names; the desktop
+// never points into a window that left the tree; after the release no window, image, font use,
+// sink or subscription of the module is left.
+//
+// One window: beside a module started once from the project's scripts and kept running, a window
+// manager of the input's own builds the window of one slot from an edited copy of that window's
+// part of the script; the window is opened and acted on like the whole start's, and destroyed
+// after the player left the world. Checked: the built window is hidden, on the desktop, with its
+// id; the desktop never points into a window that left the tree; afterwards the desktop holds the
+// module's windows alone and the host's sinks and subscriptions are as they were. Building one
+// window costs a tenth of a whole start, so these are most inputs.
 //
 // Input, by its first byte:
-//   '<'    raw: [window script]['\0' icon script]['\0' actions]; the scripts as they are (an
-//          empty icon script is the project's), the actions as below.
-//   other  structured: the rest drives edits of a window script, then edits of the project's icon
-//          script, then the actions. The window script is mostly the project's cut down to what
-//          the windows look up (each window then starts fast), with now and then a window of it
-//          whole; now and then the whole script, or a skeleton of its fifteen top-level windows
-//          with generated children. Element names, property names and values come from what
-//          the toolkit and the module read (type keywords, page names, the script properties),
-//          values include huge, negative and malformed numbers and lists.
+//   '<'    raw, a whole start: [window script]['\0' icon script]['\0' actions]; the scripts as
+//          they are (an empty icon script is the project's), the actions as below.
+//   < 8    structured, a whole start: the rest drives edits of a window script, then edits of the
+//          project's icon script, then the actions. The window script is mostly the project's
+//          cut down to what the windows look up (each window then starts fast), with now and then
+//          a window of it whole; now and then the whole script, or a skeleton of its fifteen
+//          top-level windows with generated children.
+//   other  structured, one window: the rest picks the slot, drives edits of the window's part of
+//          the script (mostly cut down, now and then whole), then the actions.
+// Edits: element names, property names and values come from what the toolkit and the module read
+// (type keywords, page names, the script properties); values include huge, negative and
+// malformed numbers and lists.
 // Actions: clicks, presses, releases, moves and wheel turns on a shown window, keys, typed
 // bytes, the panel toggles, opening a window, answers to message boxes, pushes of the simulated
-// clan server, host ticks, renders, leaving the world and destroying the windows.
+// clan server, host ticks, renders, leaving the world and destroying the windows (not beside the
+// kept module).
 // Start-up: now and then the first start meets a host without its message service, or fails over
-// its scripts, and the export is called again. The simulated server joins a module that started.
+// its scripts, and the export is called again. The simulated server (a small world, copied for
+// each input) joins a module that started.
 //
-// KINHALL_FUZZ_DUMP=<prefix> in the environment writes an input's two scripts to
-// <prefix>ClanWnd.res and <prefix>ClanIcon.res and traces the start, the log and the actions on
-// standard error.
+// KINHALL_FUZZ_DUMP=<prefix> in the environment writes an input's window script (and the icon
+// script of a whole start) to <prefix>ClanWnd.res and <prefix>ClanIcon.res and traces the start,
+// the log and the actions on standard error.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -33,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -45,6 +62,7 @@
 #include "SrcClient/Kinhall/ClanMainWnd.h"
 #include "SrcClient/Kinhall/ClanWndMgr.h"
 #include "fuzz/FuzzHarness.h"
+#include "fuzz/support/SmallWorld.h"
 #include "host/Win32.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/Drawing.h"
@@ -63,6 +81,8 @@ constexpr int kIconNode = 100;
 constexpr size_t kMaxNodes = 3000;
 constexpr size_t kMaxScriptBytes = 1 << 20;
 constexpr int kMaxActions = 48;
+// A structured input whose first byte is below this starts the whole module.
+constexpr uint8_t kWholeStartMark = 8;
 
 // A broken expectation: says which one, then stops as a crash would.
 void Fail(int line, const char* condition) {
@@ -724,6 +744,22 @@ struct Environment {
     windowSeed = ParseProjectScript("Data/Scp/ClanWnd.res");
     iconSeed = ParseProjectScript("Data/Scp/ClanIcon.res");
     iconText = ReadProjectFile("Data/Scp/ClanIcon.res");
+    windowText = ReadProjectFile("Data/Scp/ClanWnd.res");
+    for (size_t slot = 0; slot < ClanWndMgr::kWindowCount; ++slot) {
+      const std::string id = std::to_string(kSlots[slot].resourceId);
+      size_t& index = scriptIndexOfSlot[slot];
+      for (index = 0; index < windowSeed.children.size(); ++index) {
+        const auto& attributes = windowSeed.children[index].attributes;
+        if (std::find(attributes.begin(), attributes.end(),
+                      std::make_pair(std::string("id"), id)) != attributes.end()) {
+          break;
+        }
+      }
+      if (index == windowSeed.children.size()) {
+        std::fprintf(stderr, "fuzz: the project's script has no window %s\n", id.c_str());
+        std::abort();
+      }
+    }
     reducedSeed = CutDown(windowSeed);
     // KINHALL_FUZZ_DUMP: the cut-down script, and what each window kept of the project's.
     if (const char* dump = std::getenv("KINHALL_FUZZ_DUMP")) {
@@ -809,13 +845,18 @@ struct Environment {
   }
 
   fuzzing::SharedClanIcons icons;  // every input's host gets these bitmaps
-  const sandbox::ClanWorld world = sandbox::MakeDefaultWorld();  // copied for each input
+  // Copied for each input: the home clan's leader, vice leaders, spouse, hall heads and a few
+  // more, enough for a list to scroll.
+  const sandbox::ClanWorld world = fuzzing::SmallWorld(
+      {10001, 10002, 10003, 10004, 10005, 10008, 10011, 10017, 10023, 10035, 10037}, 12);
   XDesktop* desktop = nullptr;
   std::vector<IBitmap*> keptImages;  // one use each
   Element windowSeed;
   Element reducedSeed;  // windowSeed cut down (Reduced)
   Element iconSeed;
   std::string iconText;
+  std::string windowText;
+  size_t scriptIndexOfSlot[ClanWndMgr::kWindowCount] = {};  // the slot's window in windowSeed
   std::vector<int> knownIds;
 };
 
@@ -842,13 +883,18 @@ bool InTree(XDesktop* desktop, const XWindow* window) {
 }
 
 // What the desktop holds on to lies in its tree.
-void CheckDesktop(XDesktop* desktop) {
-  CheckTree(desktop, 0);
+void CheckHeldWindows(XDesktop* desktop) {
   Require(InTree(desktop, desktop->GetFocusWindow()));
   Require(InTree(desktop, desktop->GetCaptureWindow()));
   Require(InTree(desktop, desktop->GetHoverWindow()));
   Require(InTree(desktop, desktop->GetPressWindow()));
   Require(InTree(desktop, desktop->GetDragTarget()));
+}
+
+// ... and the tree itself is consistent.
+void CheckDesktop(XDesktop* desktop) {
+  CheckTree(desktop, 0);
+  CheckHeldWindows(desktop);
 }
 
 int PropertyOf(IResObject* node, const char* name) {
@@ -949,6 +995,17 @@ struct Session {
     host.Connection().SetFrameHandler([this](const sandbox::Frame& frame) {
       server.OnFrame(frame.bytes.data(), frame.bytes.size());
     });
+    host.AddTickHandler([this] { server.DeliverQueued(); });
+    ConnectServer();
+  }
+
+  // A server of a fresh copy of the world, with nothing queued.
+  void Restart(const sandbox::ClanWorld& world) {
+    server = sandbox::ClanServer(sandbox::ClanWorld(world));
+    ConnectServer();
+  }
+
+  void ConnectServer() {
     // Answers wait for a tick, as a network would make them.
     server.SetQueuedDelivery(true);
     server.SetBlockSink([this](sandbox::Block block) {
@@ -961,7 +1018,6 @@ struct Session {
       }
     });
     server.SetIdentitySink([this](const sandbox::Identity& identity) { Follow(identity); });
-    host.AddTickHandler([this] { server.DeliverQueued(); });
   }
 
   // The host's player becomes the one the server serves.
@@ -1057,9 +1113,11 @@ const char* const kActionNames[] = {"click",
                                     "destroy the windows"};
 static_assert(std::size(kActionNames) == static_cast<size_t>(Action::kLast) + 1);
 
-// Answers how many actions ran; trace names them on standard error.
+// Answers how many actions ran; trace names them on standard error. With a window under test
+// (built apart from the module's own), opening a window opens it now and then, and the module's
+// windows are not destroyed: the window under test needs the running module's.
 int RunActions(Kinhall& module, Session& session, XDesktop* desktop, FuzzedDataProvider& fdp,
-               bool trace) {
+               bool trace, ClanMainWnd* underTest = nullptr) {
   sandbox::SandboxHost& host = session.host;
   // The window a point falls on, for the trace.
   auto Traced = [&](POINT pt) {
@@ -1124,7 +1182,9 @@ int RunActions(Kinhall& module, Session& session, XDesktop* desktop, FuzzedDataP
         }
         break;
       case Action::kOpenWindow:
-        if (ClanWndMgr* windows = module.GetWindowManager()) {
+        if (underTest && fdp.ConsumeBool()) {
+          underTest->Open();
+        } else if (ClanWndMgr* windows = module.GetWindowManager()) {
           if (ClanMainWnd* window = windows->GetSlot(
                   fdp.ConsumeIntegralInRange<size_t>(0, ClanWndMgr::kWindowCount - 1))) {
             window->Open();
@@ -1147,7 +1207,7 @@ int RunActions(Kinhall& module, Session& session, XDesktop* desktop, FuzzedDataP
         host.Events().FireEvent(nullptr, 0, kEventLeaveWorld, kSourceTypeGame, nullptr);
         break;
       case Action::kDestroyWindows:
-        if (fdp.ConsumeIntegralInRange(0, 3) == 0) module.DestroyWindows();
+        if (!underTest && fdp.ConsumeIntegralInRange(0, 3) == 0) module.DestroyWindows();
         break;
     }
     // Answers of the server arrive between two actions as often as not.
@@ -1155,7 +1215,7 @@ int RunActions(Kinhall& module, Session& session, XDesktop* desktop, FuzzedDataP
       if (trace) std::fprintf(stderr, "fuzz: action tick\n");
       host.Tick();
     }
-    CheckDesktop(desktop);
+    CheckHeldWindows(desktop);
   }
   return i;
 }
@@ -1240,10 +1300,22 @@ Scripts StructuredScripts(FuzzedDataProvider& fdp) {
   return scripts;
 }
 
-}  // namespace
+// The player lets go of every mouse button where the cursor is.
+void ReleaseButtons(XDesktop* desktop) {
+  const POINT at = desktop->GetCursorPos();
+  for (int button = kMouseButtonLeft; button <= kMouseButtonMiddle; ++button) {
+    desktop->FeedMouseUp(button, at);
+  }
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+sandbox::Role RoleOf(FuzzedDataProvider& fdp) {
+  return fdp.ConsumeIntegralInRange(0, 3)
+             ? sandbox::Role::kLeader
+             : static_cast<sandbox::Role>(fdp.ConsumeIntegralInRange(0, 5));
+}
+
+// The module started from the input's scripts, acted on, and released.
+int RunWholeStart(const uint8_t* data, size_t size) {
   Environment& env = Env();
   XDesktop* desktop = env.desktop;
 
@@ -1322,9 +1394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckStarted(*module, desktop, windowScript);
     CheckIcons(*module, host, env.icons, iconScript);
     session.emplace(host, env.world);
-    session->ActAs(fdp.ConsumeIntegralInRange(0, 3)
-                       ? sandbox::Role::kLeader
-                       : static_cast<sandbox::Role>(fdp.ConsumeIntegralInRange(0, 5)));
+    session->ActAs(RoleOf(fdp));
     const int actions = RunActions(*module, *session, desktop, fdp, dump != nullptr);
     if (fdp.ConsumeIntegralInRange(0, 7) == 0) desktop->RenderAll();
     if (dump) {
@@ -1335,17 +1405,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The player lets go of the mouse before or after the module goes.
   const bool releaseButtonsFirst = fdp.ConsumeBool();
-  auto releaseButtons = [&] {
-    const POINT at = desktop->GetCursorPos();
-    for (int button = kMouseButtonLeft; button <= kMouseButtonMiddle; ++button) {
-      desktop->FeedMouseUp(button, at);
-    }
-  };
-  if (releaseButtonsFirst) releaseButtons();
+  if (releaseButtonsFirst) ReleaseButtons(desktop);
   host.Ui().CloseAllBoxes();
   module->Release();
   Require(Kinhall::Current() == nullptr);
-  if (!releaseButtonsFirst) releaseButtons();
+  if (!releaseButtonsFirst) ReleaseButtons(desktop);
   Require(desktop->GetHeldButtons() == 0);
 
   CheckDesktop(desktop);
@@ -1361,4 +1425,129 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(host.Events().SubscriptionCount() == subscriptionsBefore);
   desktop->FeedMouseMove(POINT{0, 0});
   return 0;
+}
+
+// ---- one window beside a running module ---------------------------------------------------------
+
+// The module started from the project's scripts, kept from one input to the next while they build
+// single windows; a whole start releases it first (there is one module at a time).
+struct Standing {
+  Standing() : session(host, Env().world) {
+    Environment& env = Env();
+    host.SetQuiet(true);
+    env.icons.GiveTo(host);
+    host.Scripts().SetScriptText(kWindowScriptPath, env.windowText);
+    host.Scripts().SetScriptText(kIconScriptPath, env.iconText);
+    IKinhall* out = nullptr;
+    Require(getKinhallInstance(1, &host, &out) == 1);
+    module = Kinhall::Current();
+  }
+  ~Standing() {
+    host.Ui().CloseAllBoxes();
+    if (module) module->Release();
+  }
+
+  sandbox::SandboxHost host;
+  Session session;
+  Kinhall* module = nullptr;
+};
+
+// The standing host's log and its record of fired events would grow with every input; an input
+// that allocates more than it frees costs libFuzzer a leak check.
+void ForgetHistory(sandbox::SandboxHost& host) {
+  host.Log().Clear();
+  host.Events().ClearFired();
+}
+
+std::unique_ptr<Standing>& StandingModule() {
+  static auto* standing = new std::unique_ptr<Standing>();  // lives to the end of the process
+  return *standing;
+}
+
+// One window of the module's kind (the slot's class, built by a window manager of its own) from
+// the input's edited script: created beside the module's windows, acted on, and destroyed; what
+// it took from the desktop and the host goes back with it. (Images and fonts are the whole
+// starts' to account for: here the module's own windows load and let go of theirs as the actions
+// show and hide them.)
+int RunOneWindow(FuzzedDataProvider& fdp) {
+  Environment& env = Env();
+  XDesktop* desktop = env.desktop;
+  std::unique_ptr<Standing>& standing = StandingModule();
+  if (!standing) standing = std::make_unique<Standing>();
+  sandbox::SandboxHost& host = standing->host;
+  Kinhall& module = *standing->module;
+  ForgetHistory(host);
+
+  const size_t slot = fdp.ConsumeIntegralInRange<size_t>(0, ClanWndMgr::kWindowCount - 1);
+  Generator gen(fdp, env.knownIds);
+  Element root{"ClanWnd", {}, {}};
+  const size_t index = env.scriptIndexOfSlot[slot];
+  root.children.push_back(fdp.ConsumeIntegralInRange(0, 7) ? env.reducedSeed.children[index]
+                                                           : env.windowSeed.children[index]);
+  EditTree(&root.children.front(), gen, fdp.ConsumeIntegralInRange(0, 24));
+  const std::string xml = ToXml(root);
+  // A text without a GBK form fails the whole file, before the module sees it: the whole starts
+  // try those.
+  std::unique_ptr<sandbox::ScriptFile> script = sandbox::ScriptFile::Parse(xml, nullptr);
+  if (!script) return 0;
+  const char* dump = std::getenv("KINHALL_FUZZ_DUMP");
+  if (dump) std::ofstream(std::string(dump) + "ClanWnd.res", std::ios::binary) << xml;
+
+  standing->session.Restart(env.world);
+  standing->session.ActAs(RoleOf(fdp));
+
+  const int windowsBefore = desktop->GetChildCount();
+  const size_t subscriptionsBefore = host.Events().SubscriptionCount();
+  const size_t sinksBefore = host.Messages().SinkCount(kMessageClassClan);
+
+  auto windows = std::make_unique<ClanWndMgr>();
+  ClanMainWnd* window = windows->GetSlot(slot);
+  Require(window != nullptr);
+  const int windowId = kSlots[slot].windowId;
+  const int created = window->Create(nullptr, script->GetNode(kSlots[slot].resourceId), windowId);
+  if (dump) std::fprintf(stderr, "fuzz: window of slot %zu, created %d\n", slot, created);
+  // (Why a window failed is the start's to say: the whole starts check that.)
+  if (created) {
+    Require(window->GetParent() == desktop && window->GetID() == windowId);
+    Require(!window->IsVisible());
+  }
+  CheckDesktop(desktop);
+  if (created) {
+    if (fdp.ConsumeIntegralInRange(0, 7)) window->Open();
+    RunActions(module, standing->session, desktop, fdp, dump != nullptr, window);
+    if (fdp.ConsumeIntegralInRange(0, 7) == 0) desktop->RenderAll();
+  }
+
+  const bool releaseButtonsFirst = fdp.ConsumeBool();
+  if (releaseButtonsFirst) ReleaseButtons(desktop);
+  host.Ui().CloseAllBoxes();
+  // Leaving the world drops every listener of the module (the window's among them) and closes
+  // the module's windows, so that the next input meets the module as this one did.
+  host.Events().FireEvent(nullptr, 0, kEventLeaveWorld, kSourceTypeGame, nullptr);
+  windows.reset();
+  if (!releaseButtonsFirst) ReleaseButtons(desktop);
+  Require(desktop->GetHeldButtons() == 0);
+
+  CheckDesktop(desktop);
+  Require(desktop->GetChildCount() == windowsBefore);
+  Require(host.Messages().SinkCount(kMessageClassClan) == sinksBefore);
+  Require(host.Events().SubscriptionCount() == subscriptionsBefore);
+  desktop->FeedMouseMove(POINT{0, 0});
+  ForgetHistory(host);
+  return 0;
+}
+
+}  // namespace
+
+// Raw inputs and one structured input in 32 start the whole module from their scripts; the others
+// build one window beside a module that keeps running, which is many times faster.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  Env();
+  if (data[0] == '<' || data[0] < kWholeStartMark) {
+    StandingModule().reset();
+    return RunWholeStart(data, size);
+  }
+  FuzzedDataProvider fdp(data + 1, size - 1);
+  return RunOneWindow(fdp);
 }

@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "fuzz/support/SmallWorld.h"
 #include "sandbox/server/ClanServer.h"
 #include "sandbox/server/ServerRules.h"
 
@@ -63,24 +64,9 @@ void CheckBlock(const sandbox::Block& block) {
 // The members of the home clan the small world keeps: the leader, both vice leaders, the spouse,
 // a master, a deputy and a branch leader of the halls, members with and without rights, and the
 // players the inputs aim at (kPlayers).
-constexpr uint32_t kKeptHomeMembers[] = {10001, 10002, 10003, 10004, 10005, 10008,
-                                         10011, 10017, 10023, 10035, 10037};
-
 sandbox::ClanWorld SmallWorld() {
-  sandbox::ClanWorld world = sandbox::MakeDefaultWorld();
-  sandbox::Clan* home = world.FindClan(sandbox::kHomeClanId);
-  Require(home != nullptr);
-  std::vector<uint32_t> kept;
-  for (uint32_t id : home->memberIds) {
-    if (std::find(std::begin(kKeptHomeMembers), std::end(kKeptHomeMembers), id) !=
-        std::end(kKeptHomeMembers)) {
-      kept.push_back(id);
-    } else {
-      world.players.erase(id);
-    }
-  }
-  home->memberIds = kept;
-  return world;
+  return fuzzing::SmallWorld(
+      {10001, 10002, 10003, 10004, 10005, 10008, 10011, 10017, 10023, 10035, 10037});
 }
 
 // Every member belongs to the clan that lists him, once; the clan's leader is its member and the

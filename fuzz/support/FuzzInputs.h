@@ -11,8 +11,10 @@
 //                    another character, bit 1 hands the block to OnKeyData instead of firing it
 //   server_frames    chunks [op: u8][length: u8][bytes]: op % 8 picks the kind (ServerFrameOp),
 //                    op / 8 the request, role or push
-//   script_loading   '<' [window script] ['\0' icon script] ['\0' actions], or any other first
-//                    byte and the rest drives edits of the project's scripts
+//   script_loading   '<' [window script] ['\0' icon script] ['\0' actions] starts the whole
+//                    module; any other first byte and the rest drives edits of the project's
+//                    scripts: below 8 for a whole start, else for one window (the slot is read
+//                    first) built beside a module that keeps running
 // A record or chunk that claims more bytes than are left takes what is left.
 #pragma once
 

@@ -106,14 +106,30 @@ bool Convert(const char* to, const char* from, const std::string& text, char rep
 
 #endif
 
+// ASCII is the same bytes in UTF-8 and in GBK; most script and world texts are ASCII alone.
+bool IsAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 #ifdef _WIN32
 bool Utf8ToGbk(const std::string& utf8, std::string* out) {
+  if (IsAscii(utf8)) {
+    *out = utf8;
+    return true;
+  }
   return Convert(kCodePageGbk, CP_UTF8, utf8, out);
 }
 
 bool GbkToUtf8(const std::string& gbk, std::string* out) {
+  if (IsAscii(gbk)) {
+    *out = gbk;
+    return true;
+  }
   return Convert(CP_UTF8, kCodePageGbk, gbk, out);
 }
 
@@ -139,14 +155,23 @@ std::string GbkToUtf8ForDisplay(const std::string& gbk) {
 }
 #else
 bool Utf8ToGbk(const std::string& utf8, std::string* out) {
+  if (IsAscii(utf8)) {
+    *out = utf8;
+    return true;
+  }
   return Convert("GBK", "UTF-8", utf8, 0, out);
 }
 
 bool GbkToUtf8(const std::string& gbk, std::string* out) {
+  if (IsAscii(gbk)) {
+    *out = gbk;
+    return true;
+  }
   return Convert("UTF-8", "GBK", gbk, 0, out);
 }
 
 std::string GbkToUtf8ForDisplay(const std::string& gbk) {
+  if (IsAscii(gbk)) return gbk;
   std::string result;
   if (!Convert("UTF-8", "GBK", gbk, '?', &result)) return gbk;
   return result;

@@ -1,10 +1,7 @@
 #include "sandbox/host/ScriptNode.h"
 
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace sandbox {
@@ -13,62 +10,77 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 }  // namespace
 
 // Decimal within int's range, or hex ("0x", up to 32 bits, so colours such as 0xFFFFFFFF read
 // as their bit pattern); an optional sign before either; blanks around it.
-std::optional<int> ParseScriptInteger(const std::string& text) {
-  const std::string s = Trim(text);
+std::optional<int> ParseScriptInteger(std::string_view text) {
+  std::string_view s = Trim(text);
   if (s.empty()) return std::nullopt;
-  size_t pos = 0;
   bool negative = false;
-  if (s[pos] == '+' || s[pos] == '-') negative = s[pos++] == '-';
-  const bool hex = s.size() - pos > 2 && s[pos] == '0' && (s[pos + 1] == 'x' || s[pos + 1] == 'X');
-  if (hex) pos += 2;
-  if (pos >= s.size()) return std::nullopt;
-  for (size_t i = pos; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (hex ? !std::isxdigit(c) : !std::isdigit(c)) return std::nullopt;
+  if (s.front() == '+' || s.front() == '-') {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
   }
-  errno = 0;
-  const unsigned long long magnitude = std::strtoull(s.c_str() + pos, nullptr, hex ? 16 : 10);
-  if (errno == ERANGE) return std::nullopt;
+  const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  if (hex) s.remove_prefix(2);
+  if (s.empty()) return std::nullopt;
+  // Past 32 bits of hex or int's range of decimal the text is not a number; the magnitude stops
+  // growing there, so it never overflows.
+  const unsigned long long limit = hex        ? UINT32_MAX
+                                   : negative ? static_cast<unsigned long long>(INT_MAX) + 1
+                                              : INT_MAX;
+  unsigned long long magnitude = 0;
+  for (char c : s) {
+    const int digit = DigitValue(c, hex);
+    if (digit < 0) return std::nullopt;
+    magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    if (magnitude > limit) return std::nullopt;
+  }
   if (hex) {
-    if (magnitude > UINT32_MAX) return std::nullopt;
     const uint32_t bits = static_cast<uint32_t>(magnitude);
     const uint32_t value = negative ? 0u - bits : bits;
     int result;
     std::memcpy(&result, &value, sizeof result);
     return result;
   }
-  const unsigned long long limit =
-      negative ? static_cast<unsigned long long>(INT_MAX) + 1 : INT_MAX;
-  if (magnitude > limit) return std::nullopt;
   const long long value =
       negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
   return static_cast<int>(value);
 }
 
-std::vector<long> ParseScriptIntegerList(const std::string& text) {
-  std::vector<long> values;
-  size_t begin = 0;
-  while (begin <= text.size()) {
-    size_t end = text.find(',', begin);
-    if (end == std::string::npos) end = text.size();
-    const std::optional<int> value = ParseScriptInteger(text.substr(begin, end - begin));
-    if (!value) return {};
-    values.push_back(*value);
-    begin = end + 1;
+int ParseScriptIntegerList(std::string_view text, long* out, int count) {
+  // A first pass checks the whole list, so that out is untouched by one that is not.
+  int total = 0;
+  for (std::string_view rest = text;; ++total) {
+    const size_t comma = rest.find(',');
+    if (!ParseScriptInteger(rest.substr(0, comma))) return 0;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
   }
-  return values;
+  ++total;
+  if (!out) return total;
+  std::string_view rest = text;
+  for (int i = 0; i < count && i < total; ++i) {
+    const size_t comma = rest.find(',');
+    out[i] = *ParseScriptInteger(rest.substr(0, comma));
+    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+  }
+  return total;
 }
 
 IResObject* ScriptNode::GetChild(int index) {
@@ -91,27 +103,19 @@ const char* ScriptNode::GetPropertyString(const char* name) {
 
 int ScriptNode::GetArrayLong(const char* name, long* out, int count) {
   const Property* property = FindProperty(name);
-  if (!property) return 0;
-  const int total = static_cast<int>(property->values.size());
-  if (out) {
-    for (int i = 0; i < total && i < count; ++i) out[i] = property->values[static_cast<size_t>(i)];
-  }
-  return total;
+  return property ? ParseScriptIntegerList(property->text, out, count) : 0;
 }
 
 int ScriptNode::GetProperty(const char* name, int* out, int def) {
   const Property* property = FindProperty(name);
-  if (!property || !property->integer) {
-    if (out) *out = def;
-    return 0;
-  }
-  if (out) *out = *property->integer;
-  return 1;
+  const std::optional<int> value = property ? ParseScriptInteger(property->text) : std::nullopt;
+  if (out) *out = value.value_or(def);
+  return value ? 1 : 0;
 }
 
 void ScriptNode::AddProperty(const std::string& name, const std::string& gbkText) {
-  Property property{name, gbkText, ParseScriptInteger(gbkText), ParseScriptIntegerList(gbkText)};
-  if (name == "id") m_id = property.integer.value_or(0);
+  Property property{name, gbkText};
+  if (name == "id") m_id = ParseScriptInteger(gbkText).value_or(0);
   for (Property& existing : m_properties) {
     if (existing.name == name) {
       existing = std::move(property);

@@ -2,13 +2,14 @@
 // elements as child nodes, in file order.
 //
 // Every text is GBK (converted once when the file was read) and lives as long as the file.
-// Integer and integer-array forms of each property are parsed at load, so the getters do no work
-// beyond finding the property.
+// Number forms are read from the text when asked, without allocating: a script holds far more
+// properties than the windows ever read as numbers.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/IResObject.h"
@@ -18,10 +19,8 @@ namespace sandbox {
 class ScriptNode final : public IResObject {
  public:
   struct Property {
-    std::string name;            // the attribute name as written (ASCII)
-    std::string text;            // GBK
-    std::optional<int> integer;  // decimal (sign allowed) or 0x hex; unset when not a number
-    std::vector<long> values;    // the "1,2,3" form; empty when not an integer list
+    std::string name;  // the attribute name as written (ASCII)
+    std::string text;  // GBK
   };
 
   explicit ScriptNode(std::string name) : m_name(std::move(name)) {}
@@ -56,9 +55,10 @@ class ScriptNode final : public IResObject {
   std::vector<std::unique_ptr<ScriptNode>> m_children;
 };
 
-// Number forms of a property text, shared with the tests.
-std::optional<int> ParseScriptInteger(const std::string& text);
-// Empty when the text is not a comma-separated list of integers.
-std::vector<long> ParseScriptIntegerList(const std::string& text);
+// Number forms of a property text: decimal (sign allowed) or 0x hex; unset when not a number.
+std::optional<int> ParseScriptInteger(std::string_view text);
+// The "1,2,3" form: how many integers the text lists, the first count of them stored in out
+// (which may be null); 0 when the text is not a comma-separated list of integers.
+int ParseScriptIntegerList(std::string_view text, long* out, int count);
 
 }  // namespace sandbox
