@@ -57,6 +57,8 @@
 #include <utility>
 #include <vector>
 
+#include <sanitizer/allocator_interface.h>
+#include <sanitizer/lsan_interface.h>
 #include <pugixml.hpp>
 
 #include "SrcClient/Kinhall/ClanMainWnd.h"
@@ -1537,6 +1539,43 @@ int RunOneWindow(FuzzedDataProvider& fdp) {
   return 0;
 }
 
+// ---- leaks -------------------------------------------------------------------------------------
+
+// libFuzzer's own leak detection (off in this target's options) runs an input again whenever it
+// allocated more than it freed, and then scans the heap: beside a running module most inputs
+// leave some of its state grown (a list filled, a box asked), and the scans took a third of the
+// time. A whole start ends with nothing of the module left, so it is checked here the same way:
+// counted, run again when it allocated more than it freed (the first use of a cache does), and the
+// heap scanned when the second run did too.
+struct AllocationCount {
+  bool counting = false;
+  long mallocs = 0;
+  long frees = 0;
+};
+AllocationCount g_allocations;
+
+void CountMalloc(const volatile void*, size_t) {
+  if (g_allocations.counting) ++g_allocations.mallocs;
+}
+void CountFree(const volatile void*) {
+  if (g_allocations.counting) ++g_allocations.frees;
+}
+
+// Whether the whole start allocated no more than it freed.
+bool BalancedWholeStart(const uint8_t* data, size_t size) {
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
+  if (!hooked) return true;
+  g_allocations = AllocationCount{true, 0, 0};
+  RunWholeStart(data, size);
+  g_allocations.counting = false;
+  return g_allocations.mallocs <= g_allocations.frees;
+}
+
+void CheckedWholeStart(const uint8_t* data, size_t size) {
+  if (BalancedWholeStart(data, size) || BalancedWholeStart(data, size)) return;
+  if (__lsan_do_recoverable_leak_check()) Fail(__LINE__, "a whole start that leaks nothing");
+}
+
 }  // namespace
 
 // Raw inputs and one structured input in 32 start the whole module from their scripts; the others
@@ -1546,7 +1585,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Env();
   if (data[0] == '<' || data[0] < kWholeStartMark) {
     StandingModule().reset();
-    return RunWholeStart(data, size);
+    CheckedWholeStart(data, size);
+    return 0;
   }
   FuzzedDataProvider fdp(data + 1, size - 1);
   return RunOneWindow(fdp);

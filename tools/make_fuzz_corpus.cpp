@@ -460,18 +460,14 @@ void WriteScripts(Writer& w, const fs::path& data) {
   };
   w.Put("script_loading", "project-scripts", raw({}));
   w.Put("script_loading", "project-scripts-actions", raw(Pattern(256, 7)));
-  // Structured inputs: edits of the project's scripts, then actions; most build one window, a
-  // first byte below 8 starts the whole module.
+  // Structured inputs: edits of the project's scripts, then actions, each building one window.
+  // (No structured whole starts: their descendants keep the first byte, and a corpus seeded with
+  // them soon holds mostly inputs ten times dearer.)
   const size_t sizes[] = {16, 64, 256, 1024, 4096};
   for (size_t i = 0; i < std::size(sizes); ++i) {
     Bytes input = Pattern(sizes[i], static_cast<uint32_t>(100 + i));
     input[0] = static_cast<uint8_t>('a' + i);
     w.Put("script_loading", "structured-" + std::to_string(sizes[i]), input);
-  }
-  for (size_t size : {256, 4096}) {
-    Bytes input = Pattern(size, static_cast<uint32_t>(200 + size));
-    input[0] = 1;
-    w.Put("script_loading", "whole-start-" + std::to_string(size), input);
   }
 }
 
