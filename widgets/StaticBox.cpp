@@ -73,11 +73,12 @@ void StaticBox::LoadFont(IResObject* res, const char* sizeName, const char* name
 
 bool StaticBox::LoadProperty(IResObject* res) {
   if (res == nullptr) return false;
-  m_container->SetMargin(ReadIntProperty(res, "margin", 2));
+  // Sizes are cut as script rectangles are: the layout adds them to the box's edges.
+  m_container->SetMargin(ReadSizeProperty(res, "margin", 2));
   m_container->SetAutoWrap(ReadIntProperty(res, "autowrap", 0) != 0);
   ReadColorProperty(res, "forecolor", &m_textColor);
   LoadFont(res, "textFontSize", "textFontName", "textFontBold", &m_ownTextFont, &m_textFont);
-  m_titleHeight = std::max(0, ReadIntProperty(res, "titleheight", 0));
+  m_titleHeight = ReadSizeProperty(res, "titleheight", 0);
   ReadColorProperty(res, "titlecolor", &m_titleColor);
   LoadFont(res, "titleFontSize", "titleFontName", "titleFontBold", &m_ownTitleFont, &m_titleFont);
   ApplyTextStyle();

@@ -60,7 +60,8 @@ void XItemContainer::SetAutoWrap(bool wrap) {
 }
 
 void XItemContainer::SetMargin(int margin) {
-  m_margin = std::max(margin, 0);
+  // At most a script rectangle's reach: the layout doubles it and adds it to its rows.
+  m_margin = std::clamp(margin, 0, kMaxScriptCoordinate);
   m_layoutValid = false;
   InvalidRect();
 }

@@ -261,6 +261,19 @@ TEST_F(StaticBoxTest, TitleAndLayout) {
   CImageLoader::GetInstance()->FreeImage(icon);
 }
 
+TEST_F(StaticBoxTest, HugeTitleHeightAndMarginAreCutAsRectanglesAre) {
+  StaticBox* box = MakeBox("titleheight='2147483647' margin='2147483647'");
+  EXPECT_EQ(box->GetTitleHeight(), kMaxScriptCoordinate);
+  EXPECT_EQ(box->GetContainer()->GetMargin(), kMaxScriptCoordinate);
+  // The text area is what is left below the title: empty, at the box's bottom edge at most.
+  const RECT& text = box->GetContainer()->GetWindowRect();
+  EXPECT_EQ(text.top, text.bottom);
+  EXPECT_GT(text.top, box->GetWindowRect().top);
+  ASSERT_TRUE(box->SetText("a line"));
+  m_desktop->RenderAll();  // lays the text out with the margin
+  box->Release();
+}
+
 TEST_F(StaticBoxTest, TextColourSwitches) {
   StaticBox* box = MakeBox("forecolor='0,248,0'");
   box->SetForeColor(WPixel(0, 0, 248));
