@@ -83,6 +83,8 @@ constexpr int kIconNode = 100;
 constexpr size_t kMaxNodes = 3000;
 constexpr size_t kMaxScriptBytes = 1 << 20;
 constexpr int kMaxActions = 48;
+// One window beside the running module takes fewer: long sessions are the soak's.
+constexpr int kMaxWindowActions = 16;
 // A structured input whose first byte is below this starts the whole module.
 constexpr uint8_t kWholeStartMark = 8;
 
@@ -1130,7 +1132,7 @@ int RunActions(Kinhall& module, Session& session, XDesktop* desktop, FuzzedDataP
     }
     return pt;
   };
-  const int actions = fdp.ConsumeIntegralInRange(0, kMaxActions);
+  const int actions = fdp.ConsumeIntegralInRange(0, underTest ? kMaxWindowActions : kMaxActions);
   int i = 0;
   for (; i < actions && fdp.remaining_bytes(); ++i) {
     const unsigned modifiers =
@@ -1512,8 +1514,9 @@ int RunOneWindow(FuzzedDataProvider& fdp) {
   if (created) {
     Require(window->GetParent() == desktop && window->GetID() == windowId);
     Require(!window->IsVisible());
+    CheckTree(window, 1);
   }
-  CheckDesktop(desktop);
+  CheckHeldWindows(desktop);
   if (created) {
     if (fdp.ConsumeIntegralInRange(0, 7)) window->Open();
     RunActions(module, standing->session, desktop, fdp, dump != nullptr, window);
