@@ -11,11 +11,11 @@
 //
 // One window: beside a module started once from the project's scripts and kept running, a window
 // manager of the input's own builds the window of one slot from an edited copy of that window's
-// part of the script; the window is opened and acted on like the whole start's, and destroyed
-// after the player left the world. Checked: the built window is hidden, on the desktop, with its
-// id; the desktop never points into a window that left the tree; afterwards the desktop holds the
-// module's windows alone and the host's sinks and subscriptions are as they were. Building one
-// window costs a tenth of a whole start, so these are most inputs.
+// part of the script; the window is opened and acted on (up to 16 actions, a whole start takes
+// up to 48), and destroyed after the player left the world. Checked: the built window is hidden,
+// on the desktop, with its id; the desktop never points into a window that left the tree;
+// afterwards the desktop holds the module's windows alone and the host's sinks and subscriptions
+// are as they were. Building one window costs a tenth of a whole start, so these are most inputs.
 //
 // Input, by its first byte:
 //   '<'    raw, a whole start: [window script]['\0' icon script]['\0' actions]; the scripts as
