@@ -20,7 +20,7 @@
 // Input, by its first byte:
 //   '<'    raw, a whole start: [window script]['\0' icon script]['\0' actions]; the scripts as
 //          they are (an empty icon script is the project's), the actions as below.
-//   < 8    structured, a whole start: the rest drives edits of a window script, then edits of the
+//   < 4    structured, a whole start: the rest drives edits of a window script, then edits of the
 //          project's icon script, then the actions. The window script is mostly the project's
 //          cut down to what the windows look up (each window then starts fast), with now and then
 //          a window of it whole; now and then the whole script, or a skeleton of its fifteen
@@ -86,7 +86,7 @@ constexpr int kMaxActions = 48;
 // One window beside the running module takes fewer: long sessions are the soak's.
 constexpr int kMaxWindowActions = 16;
 // A structured input whose first byte is below this starts the whole module.
-constexpr uint8_t kWholeStartMark = 8;
+constexpr uint8_t kWholeStartMark = 4;
 
 // A broken expectation: says which one, then stops as a crash would.
 void Fail(int line, const char* condition) {
@@ -1581,7 +1581,7 @@ void CheckedWholeStart(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-// Raw inputs and one structured input in 32 start the whole module from their scripts; the others
+// Raw inputs and one structured input in 64 start the whole module from their scripts; the others
 // build one window beside a module that keeps running, which is many times faster.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -13,7 +13,7 @@
 //                    op / 8 the request, role or push
 //   script_loading   '<' [window script] ['\0' icon script] ['\0' actions] starts the whole
 //                    module; any other first byte and the rest drives edits of the project's
-//                    scripts: below 8 for a whole start, else for one window (the slot is read
+//                    scripts: below 4 for a whole start, else for one window (the slot is read
 //                    first) built beside a module that keeps running
 // A record or chunk that claims more bytes than are left takes what is left.
 #pragma once
