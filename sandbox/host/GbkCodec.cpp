@@ -106,6 +106,23 @@ bool Convert(const char* to, const char* from, const std::string& text, char rep
 
 #endif
 
+// The whole-text conversions, by platform.
+#ifdef _WIN32
+bool ConvertToGbk(const std::string& utf8, std::string* out) {
+  return Convert(kCodePageGbk, CP_UTF8, utf8, out);
+}
+bool ConvertToUtf8(const std::string& gbk, std::string* out) {
+  return Convert(CP_UTF8, kCodePageGbk, gbk, out);
+}
+#else
+bool ConvertToGbk(const std::string& utf8, std::string* out) {
+  return Convert("GBK", "UTF-8", utf8, 0, out);
+}
+bool ConvertToUtf8(const std::string& gbk, std::string* out) {
+  return Convert("UTF-8", "GBK", gbk, 0, out);
+}
+#endif
+
 // ASCII is the same bytes in UTF-8 and in GBK; most script and world texts are ASCII alone.
 bool IsAscii(const std::string& text) {
   for (char c : text) {
@@ -116,23 +133,19 @@ bool IsAscii(const std::string& text) {
 
 }  // namespace
 
-#ifdef _WIN32
 bool Utf8ToGbk(const std::string& utf8, std::string* out) {
-  if (IsAscii(utf8)) {
-    *out = utf8;
-    return true;
-  }
-  return Convert(kCodePageGbk, CP_UTF8, utf8, out);
+  if (!IsAscii(utf8)) return ConvertToGbk(utf8, out);
+  *out = utf8;
+  return true;
 }
 
 bool GbkToUtf8(const std::string& gbk, std::string* out) {
-  if (IsAscii(gbk)) {
-    *out = gbk;
-    return true;
-  }
-  return Convert(CP_UTF8, kCodePageGbk, gbk, out);
+  if (!IsAscii(gbk)) return ConvertToUtf8(gbk, out);
+  *out = gbk;
+  return true;
 }
 
+#ifdef _WIN32
 // Character by character: a byte that does not start a GBK character becomes '?' and the walk
 // goes on with the next byte.
 std::string GbkToUtf8ForDisplay(const std::string& gbk) {
@@ -144,7 +157,7 @@ std::string GbkToUtf8ForDisplay(const std::string& gbk) {
       continue;
     }
     std::string utf8;
-    if (i + 1 < gbk.size() && Convert(CP_UTF8, kCodePageGbk, gbk.substr(i, 2), &utf8)) {
+    if (i + 1 < gbk.size() && ConvertToUtf8(gbk.substr(i, 2), &utf8)) {
       result += utf8;
       ++i;
     } else {
@@ -154,22 +167,6 @@ std::string GbkToUtf8ForDisplay(const std::string& gbk) {
   return result;
 }
 #else
-bool Utf8ToGbk(const std::string& utf8, std::string* out) {
-  if (IsAscii(utf8)) {
-    *out = utf8;
-    return true;
-  }
-  return Convert("GBK", "UTF-8", utf8, 0, out);
-}
-
-bool GbkToUtf8(const std::string& gbk, std::string* out) {
-  if (IsAscii(gbk)) {
-    *out = gbk;
-    return true;
-  }
-  return Convert("UTF-8", "GBK", gbk, 0, out);
-}
-
 std::string GbkToUtf8ForDisplay(const std::string& gbk) {
   if (IsAscii(gbk)) return gbk;
   std::string result;
