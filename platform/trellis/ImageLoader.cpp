@@ -93,14 +93,15 @@ std::string FindIgnoringCase(const std::string& path) {
 }
 #endif
 
-std::string Resolve(const char* gamePath) {
+// The game path with forward slashes, below the data root unless it is absolute.
+std::string Joined(const char* gamePath) {
   std::string path(gamePath);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
   const std::string& root = State().dataRoot;
   if (!IsAbsolute(path) && !root.empty()) path = root + (root.back() == '/' ? "" : "/") + path;
-  return FindIgnoringCase(path);
+  return path;
 }
 
 IBitmap* Remember(IBitmap* bitmap, const std::string& path) {
@@ -124,8 +125,12 @@ const char* CImageLoader::GetDataRoot() const { return State().dataRoot.c_str();
 IBitmap* CImageLoader::LoadImageA(const char* path) {
   if (!path || !*path) return nullptr;
   LoaderState& state = State();
-  const std::string resolved = Resolve(path);
-  auto it = state.byPath.find(resolved);
+  // A path spelled as a loaded file's is that file: the windows load the same few images over
+  // and over, and looking names up on the disk costs more than the rest of a cached load.
+  const std::string joined = Joined(path);
+  auto it = state.byPath.find(joined);
+  const std::string resolved = it != state.byPath.end() ? joined : FindIgnoringCase(joined);
+  if (it == state.byPath.end()) it = state.byPath.find(resolved);
   if (it != state.byPath.end()) {
     ++state.records[it->second].uses;
     return it->second;
