@@ -1,8 +1,7 @@
 #include "platform/trellis/Callbacks.h"
 
-#include <vector>
-
 #include <algorithm>
+#include <vector>
 
 #include "host/trellis/XScrollBar.h"
 #include "host/trellis/XWindow.h"
@@ -34,8 +33,14 @@ void ForgetAttachment(XScrollBar* bar) {
 }
 
 void WindowGone(XWindow* window) {
-  // Few bars are attached at a time; a copy lets Attach(nullptr) edit the list.
-  const std::vector<XScrollBar*> bars = AttachedBars();
+  // Few bars are attached at a time, mostly to other windows than the one that goes: the list is
+  // copied (Attach(nullptr) edits it) only when one of them is attached to it.
+  const std::vector<XScrollBar*>& attached = AttachedBars();
+  if (std::none_of(attached.begin(), attached.end(),
+                   [window](XScrollBar* bar) { return bar->GetAttached() == window; })) {
+    return;
+  }
+  const std::vector<XScrollBar*> bars = attached;
   for (XScrollBar* bar : bars) {
     if (bar->GetAttached() == window) bar->Attach(nullptr);
   }
