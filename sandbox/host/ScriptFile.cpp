@@ -1,5 +1,7 @@
 #include "sandbox/host/ScriptFile.h"
 
+#include <iterator>
+
 #include <pugixml.hpp>
 
 #include "sandbox/host/GbkCodec.h"
@@ -20,6 +22,8 @@ std::unique_ptr<ScriptNode> BuildNode(const pugi::xml_node& element, int depth,
     return nullptr;
   }
   auto node = std::make_unique<ScriptNode>(element.name());
+  node->ReserveProperties(
+      static_cast<size_t>(std::distance(element.attributes_begin(), element.attributes_end())));
   for (const pugi::xml_attribute& attribute : element.attributes()) {
     std::string gbk;
     if (!Utf8ToGbk(attribute.value(), &gbk)) {
@@ -28,7 +32,7 @@ std::unique_ptr<ScriptNode> BuildNode(const pugi::xml_node& element, int depth,
                " has no GBK form (or is not UTF-8)";
       return nullptr;
     }
-    node->AddProperty(attribute.name(), gbk);
+    node->AddProperty(attribute.name(), std::move(gbk));
   }
   for (const pugi::xml_node& child : element.children()) {
     if (child.type() != pugi::node_element) continue;

@@ -90,8 +90,10 @@ IResObject* ScriptNode::GetChild(int index) {
 
 const ScriptNode::Property* ScriptNode::FindProperty(const char* name) const {
   if (!name) return nullptr;
+  // Every control asks for dozens of names a node mostly lacks: the lengths tell most apart.
+  const std::string_view wanted(name);
   for (const Property& property : m_properties) {
-    if (property.name == name) return &property;
+    if (property.name.size() == wanted.size() && property.name == wanted) return &property;
   }
   return nullptr;
 }
@@ -113,11 +115,11 @@ int ScriptNode::GetProperty(const char* name, int* out, int def) {
   return value ? 1 : 0;
 }
 
-void ScriptNode::AddProperty(const std::string& name, const std::string& gbkText) {
-  Property property{name, gbkText};
+void ScriptNode::AddProperty(std::string name, std::string gbkText) {
   if (name == "id") m_id = ParseScriptInteger(gbkText).value_or(0);
+  Property property{std::move(name), std::move(gbkText)};
   for (Property& existing : m_properties) {
-    if (existing.name == name) {
+    if (existing.name == property.name) {
       existing = std::move(property);
       return;
     }

@@ -38,7 +38,8 @@ class ScriptNode final : public IResObject {
   int GetProperty(const char* name, int* out, int def) override;
 
   // Building, by the loader. A second property of the same name replaces the first.
-  void AddProperty(const std::string& name, const std::string& gbkText);
+  void AddProperty(std::string name, std::string gbkText);
+  void ReserveProperties(size_t count) { m_properties.reserve(count); }
   ScriptNode* AddChild(std::unique_ptr<ScriptNode> child);
 
   const std::string& Name() const { return m_name; }
