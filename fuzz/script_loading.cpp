@@ -606,8 +606,9 @@ enum class Edit {
 
 void EditTree(Element* root, Generator& gen, int edits) {
   FuzzedDataProvider& fdp = gen.Data();
+  std::vector<std::pair<Element*, Element*>> nodes;
   for (int i = 0; i < edits && fdp.remaining_bytes(); ++i) {
-    std::vector<std::pair<Element*, Element*>> nodes;
+    nodes.clear();
     Flatten(root, nullptr, &nodes);
     auto pick = [&]() { return fdp.ConsumeIntegralInRange<size_t>(0, nodes.size() - 1); };
     const size_t from = pick();
@@ -1000,16 +1001,29 @@ struct Session {
       : host(h), server(sandbox::ClanWorld(world)) {
     host.Connection().SetRecording(false);
     host.Connection().SetFrameHandler([this](const sandbox::Frame& frame) {
+      heard = true;
       server.OnFrame(frame.bytes.data(), frame.bytes.size());
     });
     host.AddTickHandler([this] { server.DeliverQueued(); });
     ConnectServer();
   }
 
-  // A server of a fresh copy of the world, with nothing queued.
-  void Restart(const sandbox::ClanWorld& world) {
-    server = sandbox::ClanServer(sandbox::ClanWorld(world));
-    ConnectServer();
+  // The server as a fresh copy of the world makes it, acting in the role, with nothing queued.
+  // Only requests and pushes change a server: one that heard none since it last acted in the same
+  // role is that already, and is kept (copying the world costs more than most inputs' actions).
+  void Restart(const sandbox::ClanWorld& world, sandbox::Role role) {
+    if (heard || role != acting) {
+      server = sandbox::ClanServer(sandbox::ClanWorld(world));
+      ConnectServer();
+    }
+    server.ClearTranscript();
+    heard = false;
+    ActAs(role);
+  }
+
+  void Push(uint16_t messageId) {
+    heard = true;
+    server.Push(messageId);
   }
 
   void ConnectServer() {
@@ -1039,11 +1053,14 @@ struct Session {
 
   void ActAs(sandbox::Role role) {
     server.ActAs(role);
+    acting = role;
     Follow(server.Acting());
   }
 
   sandbox::SandboxHost& host;
   sandbox::ClanServer server;
+  bool heard = true;  // a request or a push reached the server
+  sandbox::Role acting = sandbox::Role::kLeader;
 };
 
 // A point on a shown window (or anywhere when none is shown).
@@ -1202,7 +1219,7 @@ int RunActions(Kinhall& module, Session& session, XDesktop* desktop, FuzzedDataP
         host.Ui().Answer(fdp.ConsumeIntegralInRange(0, 2));
         break;
       case Action::kPush:
-        session.server.Push(kPushes[fdp.ConsumeIntegralInRange<size_t>(0, std::size(kPushes) - 1)]);
+        session.Push(kPushes[fdp.ConsumeIntegralInRange<size_t>(0, std::size(kPushes) - 1)]);
         break;
       case Action::kTick:
         host.Tick();
@@ -1501,8 +1518,7 @@ int RunOneWindow(FuzzedDataProvider& fdp) {
   const char* dump = std::getenv("KINHALL_FUZZ_DUMP");
   if (dump) std::ofstream(std::string(dump) + "ClanWnd.res", std::ios::binary) << xml;
 
-  standing->session.Restart(env.world);
-  standing->session.ActAs(RoleOf(fdp));
+  standing->session.Restart(env.world, RoleOf(fdp));
 
   const int windowsBefore = desktop->GetChildCount();
   const size_t subscriptionsBefore = host.Events().SubscriptionCount();
