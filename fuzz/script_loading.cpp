@@ -15,8 +15,8 @@
 // actions, a whole start takes up to 48), and destroyed after the player left the world.
 // Checked: the built window is hidden, on the desktop, with its id; the desktop never points into
 // a window that left the tree; afterwards the desktop holds the module's windows alone and the
-// host's sinks and subscriptions are as they were. Building one window costs a tenth of a whole
-// start, so these are most inputs.
+// host's sinks and subscriptions are as they were. Building one window costs a fraction of a
+// whole start, so these are most inputs.
 //
 // Input, by its first byte:
 //   '<'    raw, a whole start: [window script]['\0' icon script]['\0' actions]; the scripts as
@@ -750,7 +750,6 @@ struct Environment {
     windowSeed = ParseProjectScript("Data/Scp/ClanWnd.res");
     iconSeed = ParseProjectScript("Data/Scp/ClanIcon.res");
     iconText = ReadProjectFile("Data/Scp/ClanIcon.res");
-    windowText = ReadProjectFile("Data/Scp/ClanWnd.res");
     for (size_t slot = 0; slot < ClanWndMgr::kWindowCount; ++slot) {
       const std::string id = std::to_string(kSlots[slot].resourceId);
       size_t& index = scriptIndexOfSlot[slot];
@@ -770,7 +769,7 @@ struct Environment {
     reducedText = ToXml(reducedSeed);
     // KINHALL_FUZZ_DUMP: the cut-down script, and what each window kept of the project's.
     if (const char* dump = std::getenv("KINHALL_FUZZ_DUMP")) {
-      std::ofstream(std::string(dump) + "CutDown.res", std::ios::binary) << ToXml(reducedSeed);
+      std::ofstream(std::string(dump) + "CutDown.res", std::ios::binary) << reducedText;
       for (size_t i = 0; i < reducedSeed.children.size(); ++i) {
         const Element& whole = windowSeed.children[i];
         std::string id;
@@ -859,11 +858,10 @@ struct Environment {
   XDesktop* desktop = nullptr;
   std::vector<IBitmap*> keptImages;  // one use each
   Element windowSeed;
-  Element reducedSeed;  // windowSeed cut down (CutDown)
-  std::string reducedText;
+  Element reducedSeed;      // windowSeed cut down (CutDown)
+  std::string reducedText;  // as the host reads it
   Element iconSeed;
   std::string iconText;
-  std::string windowText;
   size_t scriptIndexOfSlot[ClanWndMgr::kWindowCount] = {};  // the slot's window in windowSeed
   std::vector<int> knownIds;
 };

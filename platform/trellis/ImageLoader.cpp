@@ -127,10 +127,12 @@ IBitmap* CImageLoader::LoadImageA(const char* path) {
   LoaderState& state = State();
   // A path spelled as a loaded file's is that file: the windows load the same few images over
   // and over, and looking names up on the disk costs more than the rest of a cached load.
-  const std::string joined = Joined(path);
-  auto it = state.byPath.find(joined);
-  const std::string resolved = it != state.byPath.end() ? joined : FindIgnoringCase(joined);
-  if (it == state.byPath.end()) it = state.byPath.find(resolved);
+  std::string resolved = Joined(path);
+  auto it = state.byPath.find(resolved);
+  if (it == state.byPath.end()) {
+    resolved = FindIgnoringCase(resolved);
+    it = state.byPath.find(resolved);
+  }
   if (it != state.byPath.end()) {
     ++state.records[it->second].uses;
     return it->second;

@@ -90,10 +90,11 @@ IResObject* ScriptNode::GetChild(int index) {
 
 const ScriptNode::Property* ScriptNode::FindProperty(const char* name) const {
   if (!name) return nullptr;
-  // Every control asks for dozens of names a node mostly lacks: the lengths tell most apart.
+  // Every control asks for dozens of names a node mostly lacks: compared as views, the lengths
+  // tell most of them apart before a byte is compared.
   const std::string_view wanted(name);
   for (const Property& property : m_properties) {
-    if (property.name.size() == wanted.size() && property.name == wanted) return &property;
+    if (property.name == wanted) return &property;
   }
   return nullptr;
 }
