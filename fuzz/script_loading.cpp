@@ -9,14 +9,14 @@
 // never points into a window that left the tree; after the release no window, image, font use,
 // sink or subscription of the module is left.
 //
-// One window: beside a module started from the project's scripts and kept running, a window
-// manager of the input's own builds the window of one slot from an edited copy of that window's
-// part of the script; the window is opened and acted on (up to 16 actions, a whole start takes
-// up to 48), and destroyed after the player left the world. Checked: the built window is hidden,
-// on the desktop, with its id; the desktop never points into a window that left the tree;
-// afterwards the desktop holds the module's windows alone and the host's sinks and subscriptions
-// are as they were. Building one window costs a fraction of a whole start, so these are most
-// inputs.
+// One window: beside a module started from the project's scripts (the window script cut down)
+// and kept running, a window manager of the input's own builds the window of one slot from an
+// edited copy of that window's part of the script; the window is opened and acted on (up to 16
+// actions, a whole start takes up to 48), and destroyed after the player left the world.
+// Checked: the built window is hidden, on the desktop, with its id; the desktop never points into
+// a window that left the tree; afterwards the desktop holds the module's windows alone and the
+// host's sinks and subscriptions are as they were. Building one window costs a fraction of a
+// whole start, so these are most inputs.
 //
 // Input, by its first byte:
 //   '<'    raw, a whole start: [window script]['\0' icon script]['\0' actions]; the scripts as
@@ -750,7 +750,6 @@ struct Environment {
     windowSeed = ParseProjectScript("Data/Scp/ClanWnd.res");
     iconSeed = ParseProjectScript("Data/Scp/ClanIcon.res");
     iconText = ReadProjectFile("Data/Scp/ClanIcon.res");
-    windowText = ReadProjectFile("Data/Scp/ClanWnd.res");
     for (size_t slot = 0; slot < ClanWndMgr::kWindowCount; ++slot) {
       const std::string id = std::to_string(kSlots[slot].resourceId);
       size_t& index = scriptIndexOfSlot[slot];
@@ -767,9 +766,10 @@ struct Environment {
       }
     }
     reducedSeed = CutDown(windowSeed);
+    reducedText = ToXml(reducedSeed);
     // KINHALL_FUZZ_DUMP: the cut-down script, and what each window kept of the project's.
     if (const char* dump = std::getenv("KINHALL_FUZZ_DUMP")) {
-      std::ofstream(std::string(dump) + "CutDown.res", std::ios::binary) << ToXml(reducedSeed);
+      std::ofstream(std::string(dump) + "CutDown.res", std::ios::binary) << reducedText;
       for (size_t i = 0; i < reducedSeed.children.size(); ++i) {
         const Element& whole = windowSeed.children[i];
         std::string id;
@@ -858,10 +858,10 @@ struct Environment {
   XDesktop* desktop = nullptr;
   std::vector<IBitmap*> keptImages;  // one use each
   Element windowSeed;
-  Element reducedSeed;  // windowSeed cut down (CutDown)
+  Element reducedSeed;      // windowSeed cut down (CutDown)
+  std::string reducedText;  // as the host reads it
   Element iconSeed;
   std::string iconText;
-  std::string windowText;
   size_t scriptIndexOfSlot[ClanWndMgr::kWindowCount] = {};  // the slot's window in windowSeed
   std::vector<int> knownIds;
 };
@@ -1453,14 +1453,14 @@ int RunWholeStart(const uint8_t* data, size_t size) {
 
 // The module started from the project's scripts, kept from one input to the next while they build
 // single windows; a whole start releases it first (there is one module at a time). Its window
-// script is the project's whole: the cut-down one starts three times as fast, yet runs beside it
-// reached fewer edges.
+// script is cut down: it starts three times as fast as the whole one, which reached about 2% more
+// edges in ten minutes at three quarters of the rate.
 struct Standing {
   Standing() : session(host, Env().world) {
     Environment& env = Env();
     host.SetQuiet(true);
     env.icons.GiveTo(host);
-    host.Scripts().SetScriptText(kWindowScriptPath, env.windowText);
+    host.Scripts().SetScriptText(kWindowScriptPath, env.reducedText);
     host.Scripts().SetScriptText(kIconScriptPath, env.iconText);
     IKinhall* out = nullptr;
     Require(getKinhallInstance(1, &host, &out) == 1);
