@@ -15,8 +15,9 @@ class TRELLIS_API XMainWnd : public XWindow {
 };
 
 // The main window with a frame: the caption is drawn centred in a title strip of
-// GetTitleHeight() pixels at the top ("titleheight", default 0 = no strip), in the fore colour.
-// Every clan window derives from it.
+// GetTitleHeight() pixels at the top ("titleheight", default 0 = no strip; cut to
+// 0 .. kMaxScriptCoordinate as script rectangles are), in the fore colour. Every clan window
+// derives from it.
 class TRELLIS_API XGeneralMainWnd : public XMainWnd {
  public:
   explicit XGeneralMainWnd(XWindow* parent = nullptr);
@@ -25,7 +26,9 @@ class TRELLIS_API XGeneralMainWnd : public XMainWnd {
   void LoadStockProperty(IResObject* node) override;
   void OnDraw(IEasel* easel, const RECT* rect) override;
 
-  void SetTitleHeight(int height) { m_titleHeight = height < 0 ? 0 : height; }
+  void SetTitleHeight(int height) {
+    m_titleHeight = height < 0 ? 0 : height > kMaxScriptCoordinate ? kMaxScriptCoordinate : height;
+  }
   int GetTitleHeight() const { return m_titleHeight; }
 
  private:

@@ -221,6 +221,22 @@ TEST_F(CreationTest, AbsurdScriptRectanglesAreKeptWithinTheDesktopRange) {
   EXPECT_EQ(window->GetWindowRect().left, 111);
 }
 
+// A title strip is laid out below the window's top: its height is cut as rectangles are, so that
+// drawing the title cannot overflow.
+TEST_F(CreationTest, AHugeTitleHeightIsCutAsScriptRectanglesAre) {
+  const std::string xml = R"(<script>
+    <GeneralMainWnd id="1" rect="10,10,200,100" caption="Title" titleheight="2147483647"/>
+  </script>)";
+  auto* main = dynamic_cast<XGeneralMainWnd*>(
+      CTrellisHelper::CreateXWindow(Desktop(), Node(xml, 1), -1, nullptr));
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetTitleHeight(), kMaxScriptCoordinate);
+  main->SetVisible(true);
+  Desktop()->RenderAll();
+  main->SetTitleHeight(-5);
+  EXPECT_EQ(main->GetTitleHeight(), 0);
+}
+
 TEST_F(CreationTest, ScriptImagesAreLoadedAndFreedWithTheWindow) {
   const std::string root =
       ::testing::TempDir() + "trellis_script_images_" + std::to_string(::getpid());
