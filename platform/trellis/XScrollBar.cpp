@@ -67,10 +67,22 @@ void XScrollBar::Attach(XWindow* window) {
   }
 }
 
-void XScrollBar::LineUp() { MoveTo(m_pos - m_lineStep); }
-void XScrollBar::LineDown() { MoveTo(m_pos + m_lineStep); }
-void XScrollBar::PageUp() { MoveTo(m_pos - m_page); }
-void XScrollBar::PageDown() { MoveTo(m_pos + m_page); }
+namespace {
+
+// The position a step leads to, within the range: a script's line step or page may be as large as
+// an int holds, so the sum is taken wider.
+int Stepped(int pos, long long step, int min, int max) {
+  return static_cast<int>(std::clamp<long long>(pos + step, min, max));
+}
+
+}  // namespace
+
+void XScrollBar::LineUp() {
+  MoveTo(Stepped(m_pos, -static_cast<long long>(m_lineStep), m_min, m_max));
+}
+void XScrollBar::LineDown() { MoveTo(Stepped(m_pos, m_lineStep, m_min, m_max)); }
+void XScrollBar::PageUp() { MoveTo(Stepped(m_pos, -static_cast<long long>(m_page), m_min, m_max)); }
+void XScrollBar::PageDown() { MoveTo(Stepped(m_pos, m_page, m_min, m_max)); }
 
 void XScrollBar::MoveTo(int pos) {
   pos = std::clamp(pos, m_min, m_max);
@@ -137,8 +149,9 @@ RECT XScrollBar::GetThumbRect() const {
   const int thumb = ThumbLength();
   const long long range = static_cast<long long>(m_max) - m_min;
   const int offset =
-      range > 0 ? static_cast<int>((track - thumb) * static_cast<long long>(m_pos - m_min) / range)
-                : 0;
+      range > 0
+          ? static_cast<int>((track - thumb) * (static_cast<long long>(m_pos) - m_min) / range)
+          : 0;
   const RECT up = GetUpButtonRect();
   const RECT& r = GetWindowRect();
   if (m_style == kScrollVertical) {
@@ -183,7 +196,7 @@ void XScrollBar::OnMouseMove(int button, unsigned flags, POINT pt) {
   const int along = static_cast<int>(vertical ? pt.y : pt.x);  // LONG is long on Windows
   const int offset = std::clamp(along - m_dragOffset - trackStart, 0, free);
   const long long range = static_cast<long long>(m_max) - m_min;
-  MoveTo(m_min + static_cast<int>((offset * range + free / 2) / free));
+  MoveTo(static_cast<int>(m_min + (offset * range + free / 2) / free));
 }
 
 void XScrollBar::OnMouseUp(int button, unsigned flags, POINT pt) {

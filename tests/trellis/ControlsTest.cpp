@@ -1,6 +1,7 @@
 // Stock controls driven through the desktop: buttons, check boxes, scroll bars, edit boxes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +167,38 @@ TEST_F(ControlsTest, ScrollBarKeepsItsPositionInsideTheRange) {
   EXPECT_EQ(bar->GetMaxRange(), 7);
   EXPECT_EQ(moves, (std::vector<uint32_t>{1, 5, 10, 6, 3, 0, 8, 5, 7}))
       << "one signal per change, none when the position stays";
+}
+
+// A script may give any line step and page: a step past either end stops at that end.
+TEST_F(ControlsTest, ScrollBarStepsOfAnySizeStopAtTheEnds) {
+  XScrollBar* bar = AddWindow<XScrollBar>(Desktop(), Rect(0, 0, 16, 200));
+  bar->SetScrollRange(-100, 100);
+  bar->SetScrollPos(-100);
+  bar->SetLineStep(INT_MAX);
+  bar->SetVisibleCount(INT_MAX);
+  bar->LineUp();
+  EXPECT_EQ(bar->GetScrollPos(), -100) << "a line up from the start";
+  bar->PageUp();
+  EXPECT_EQ(bar->GetScrollPos(), -100) << "a page up from the start";
+  bar->LineDown();
+  EXPECT_EQ(bar->GetScrollPos(), 100) << "a line down";
+  bar->PageDown();
+  EXPECT_EQ(bar->GetScrollPos(), 100) << "a page down from the end";
+
+  // Over the widest range the thumb still sits at the end it shows, and drags to the other.
+  bar->SetVisibleCount(1);
+  bar->SetScrollRange(INT_MIN, INT_MAX);
+  bar->SetScrollPos(INT_MAX);
+  const RECT thumb = bar->GetThumbRect();
+  EXPECT_EQ(thumb.bottom, bar->GetDownButtonRect().top);
+  Press(POINT{8, thumb.top + 2});
+  Desktop()->FeedMouseMove(POINT{8, 2});
+  Release(POINT{8, 2});
+  EXPECT_EQ(bar->GetScrollPos(), INT_MIN);
+  Press(POINT{8, bar->GetThumbRect().top + 2});
+  Desktop()->FeedMouseMove(POINT{8, 198});
+  Release(POINT{8, 198});
+  EXPECT_EQ(bar->GetScrollPos(), INT_MAX);
 }
 
 TEST_F(ControlsTest, ScrollBarAnswersClicksDragsAndTheWheel) {
