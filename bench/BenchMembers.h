@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanPanelWnd.h"
-#include "SrcClient/Kinhall/ClanWndMgr.h"
-#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/kit/ClanWndMgr.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
+#include "SrcClient/Kinhall/panel/ClanPanelWnd.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "bench/BenchCounters.h"
 #include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanWndMgr.h"
-#include "SrcClient/Kinhall/Kinhall.h"
-#include "SrcClient/Kinhall/MemberAccWnd.h"
+#include "SrcClient/Kinhall/dialogs/MemberAccWnd.h"
+#include "SrcClient/Kinhall/kit/ClanWndMgr.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "bench/BenchCounters.h"
 #include "bench/BenchMembers.h"
 #include "host/trellis/CTrellisHelper.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanController.h"
-#include "SrcClient/Kinhall/IClanWnd.h"
-#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/kit/IClanWnd.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "sandbox/host/SandboxHost.h"
 #include "tests/support/ClanIcons.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "SrcClient/Kinhall/KinhallPate.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/module/KinhallPate.h"
 #include "host/IKinhall.h"
 #include "sandbox/host/SandboxHost.h"
 

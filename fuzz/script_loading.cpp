@@ -62,8 +62,8 @@
 #include <sanitizer/lsan_interface.h>
 #include <pugixml.hpp>
 
-#include "SrcClient/Kinhall/ClanMainWnd.h"
-#include "SrcClient/Kinhall/ClanWndMgr.h"
+#include "SrcClient/Kinhall/kit/ClanMainWnd.h"
+#include "SrcClient/Kinhall/kit/ClanWndMgr.h"
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/support/SmallWorld.h"
 #include "host/Win32.h"

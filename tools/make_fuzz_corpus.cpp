@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanController.h"
-#include "SrcClient/Kinhall/ClanRequestSink.h"
-#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/clan/ClanRequestSink.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "fuzz/support/FuzzInputs.h"
 #include "host/HostEvents.h"
 #include "host/HostMessages.h"

@@ -1,9 +1,9 @@
 // Compiled for the Microsoft ABI with clang's layout dump: makes clang lay out the tables of
 // KhProbe<C> for every class C of Slots.inc (the table of C and one entry past its end), which
 // vtable-check then compares with the slots.
-#include "SrcClient/Kinhall/ClanMainWnd.h"
-#include "SrcClient/Kinhall/ClanPageBase.h"
-#include "SrcClient/Kinhall/IClanWnd.h"
+#include "SrcClient/Kinhall/kit/ClanMainWnd.h"
+#include "SrcClient/Kinhall/kit/ClanPageBase.h"
+#include "SrcClient/Kinhall/kit/IClanWnd.h"
 #include "host/IHost.h"
 #include "host/IKinhall.h"
 #include "host/IResObject.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ByteReader.h"
+#include "SrcClient/Kinhall/clan/ByteReader.h"
 
 namespace {
 

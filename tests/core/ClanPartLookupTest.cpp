@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanPart.h"
+#include "SrcClient/Kinhall/module/ClanPart.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/PartStubs.h"
 

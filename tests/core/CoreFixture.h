@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanController.h"
-#include "SrcClient/Kinhall/ClanWndMgr.h"
-#include "SrcClient/Kinhall/IClanWnd.h"
-#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/kit/ClanWndMgr.h"
+#include "SrcClient/Kinhall/kit/IClanWnd.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "sandbox/host/SandboxHost.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/WireBytes.h"

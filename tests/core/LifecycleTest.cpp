@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "SrcClient/Kinhall/ClanMainWnd.h"
-#include "SrcClient/Kinhall/ClanPanelWnd.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
-#include "SrcClient/Kinhall/NonClanPanel.h"
-#include "SrcClient/Kinhall/RecvInvWnd.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/dialogs/RecvInvWnd.h"
+#include "SrcClient/Kinhall/kit/ClanMainWnd.h"
+#include "SrcClient/Kinhall/panel/ClanPanelWnd.h"
+#include "SrcClient/Kinhall/panel/NonClanPanel.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Gbk.h"
 

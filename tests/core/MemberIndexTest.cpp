@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanData.h"
+#include "SrcClient/Kinhall/clan/ClanData.h"
 
 namespace {
 

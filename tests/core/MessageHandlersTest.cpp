@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanPanelWnd.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/panel/ClanPanelWnd.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Gbk.h"
 

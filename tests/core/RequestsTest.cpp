@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanRequestSink.h"
-#include "SrcClient/Kinhall/RequestThrottle.h"
+#include "SrcClient/Kinhall/clan/ClanRequestSink.h"
+#include "SrcClient/Kinhall/clan/RequestThrottle.h"
 #include "platform/win32/TestClock.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Gbk.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ModuleLog.h"
-#include "SrcClient/Kinhall/SendBuffer.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/clan/SendBuffer.h"
 #include "platform/bedrock/SysLog.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Gbk.h"

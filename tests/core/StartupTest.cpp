@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "SrcClient/Kinhall/ModuleLog.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/ClanIcons.h"

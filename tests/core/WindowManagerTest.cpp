@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanMainWnd.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/kit/ClanMainWnd.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "tests/core/CoreFixture.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanConnection.h"
-#include "SrcClient/Kinhall/ClanMainWnd.h"
-#include "SrcClient/Kinhall/ClanPageBase.h"
-#include "SrcClient/Kinhall/ConfirmAction.h"
+#include "SrcClient/Kinhall/kit/ClanConnection.h"
+#include "SrcClient/Kinhall/kit/ClanMainWnd.h"
+#include "SrcClient/Kinhall/kit/ClanPageBase.h"
+#include "SrcClient/Kinhall/kit/ConfirmAction.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XButton.h"
 #include "tests/core/CoreFixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/CityName.h"
+#include "SrcClient/Kinhall/clan/CityName.h"
 #include "sandbox/session/SandboxSession.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/support/Gbk.h"

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "SrcClient/Kinhall/ClanMainWnd.h"
-#include "SrcClient/Kinhall/ClanPageBase.h"
-#include "SrcClient/Kinhall/IClanWnd.h"
+#include "SrcClient/Kinhall/kit/ClanMainWnd.h"
+#include "SrcClient/Kinhall/kit/ClanPageBase.h"
+#include "SrcClient/Kinhall/kit/IClanWnd.h"
 #include "host/IHost.h"
 #include "host/IKinhall.h"
 #include "host/IResObject.h"

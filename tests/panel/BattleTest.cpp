@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanBattlePage.h"
-#include "SrcClient/Kinhall/LClanBattleWnd.h"
+#include "SrcClient/Kinhall/dialogs/LClanBattleWnd.h"
+#include "SrcClient/Kinhall/panel/ClanBattlePage.h"
 #include "host/trellis/RichText.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

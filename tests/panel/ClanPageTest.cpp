@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanPage.h"
-#include "SrcClient/Kinhall/TextEditWnd.h"
+#include "SrcClient/Kinhall/dialogs/TextEditWnd.h"
+#include "SrcClient/Kinhall/panel/ClanPage.h"
 #include "host/trellis/RichText.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XEdit.h"

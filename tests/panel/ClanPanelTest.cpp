@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanData.h"
-#include "SrcClient/Kinhall/ClanPageBase.h"
-#include "SrcClient/Kinhall/MemberPage.h"
+#include "SrcClient/Kinhall/clan/ClanData.h"
+#include "SrcClient/Kinhall/kit/ClanPageBase.h"
+#include "SrcClient/Kinhall/panel/MemberPage.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"
 #include "widgets/ListCtrl.h"

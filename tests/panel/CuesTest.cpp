@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/TextEditWnd.h"
+#include "SrcClient/Kinhall/dialogs/TextEditWnd.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

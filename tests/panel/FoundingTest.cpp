@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/CreateClanWnd.h"
-#include "SrcClient/Kinhall/CreateUnionWnd.h"
+#include "SrcClient/Kinhall/dialogs/CreateClanWnd.h"
+#include "SrcClient/Kinhall/dialogs/CreateUnionWnd.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/DialogFixture.h"

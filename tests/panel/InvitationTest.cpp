@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanController.h"
-#include "SrcClient/Kinhall/ClanIntroWnd.h"
-#include "SrcClient/Kinhall/RecvInvWnd.h"
+#include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/dialogs/ClanIntroWnd.h"
+#include "SrcClient/Kinhall/dialogs/RecvInvWnd.h"
 #include "host/trellis/RichText.h"
 #include "host/trellis/XCheckBox.h"
 #include "tests/panel/PanelFixture.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/CClanPosWnd.h"
-#include "SrcClient/Kinhall/MemberAccWnd.h"
-#include "SrcClient/Kinhall/MemberPage.h"
-#include "SrcClient/Kinhall/PersonAccWnd.h"
-#include "SrcClient/Kinhall/SendInvWnd.h"
+#include "SrcClient/Kinhall/dialogs/CClanPosWnd.h"
+#include "SrcClient/Kinhall/dialogs/MemberAccWnd.h"
+#include "SrcClient/Kinhall/dialogs/PersonAccWnd.h"
+#include "SrcClient/Kinhall/dialogs/SendInvWnd.h"
+#include "SrcClient/Kinhall/panel/MemberPage.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"
 #include "widgets/ListCtrl.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/MemberFilter.h"
-#include "SrcClient/Kinhall/MemberPage.h"
+#include "SrcClient/Kinhall/panel/MemberFilter.h"
+#include "SrcClient/Kinhall/panel/MemberPage.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanRequestSink.h"
-#include "SrcClient/Kinhall/MemberPage.h"
+#include "SrcClient/Kinhall/clan/ClanRequestSink.h"
+#include "SrcClient/Kinhall/panel/MemberPage.h"
 #include "host/trellis/XButton.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/NonClanPanel.h"
+#include "SrcClient/Kinhall/panel/NonClanPanel.h"
 #include "host/trellis/RichText.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

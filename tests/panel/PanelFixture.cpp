@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "SrcClient/Kinhall/ClanPageBase.h"
+#include "SrcClient/Kinhall/kit/ClanPageBase.h"
 
 #include "widgets/ListCtrl.h"
 #include "widgets/MenuCtrl.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/CClanPosWnd.h"
-#include "SrcClient/Kinhall/CClanUnitMembWnd.h"
-#include "SrcClient/Kinhall/TextInputWnd.h"
+#include "SrcClient/Kinhall/dialogs/CClanPosWnd.h"
+#include "SrcClient/Kinhall/dialogs/CClanUnitMembWnd.h"
+#include "SrcClient/Kinhall/dialogs/TextInputWnd.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/DialogFixture.h"

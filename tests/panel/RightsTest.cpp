@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/MemberAccWnd.h"
-#include "SrcClient/Kinhall/PersonAccWnd.h"
+#include "SrcClient/Kinhall/dialogs/MemberAccWnd.h"
+#include "SrcClient/Kinhall/dialogs/PersonAccWnd.h"
 #include "host/trellis/XCheckBox.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/DialogFixture.h"

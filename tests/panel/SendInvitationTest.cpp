@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/SendInvWnd.h"
-#include "SrcClient/Kinhall/TextEditWnd.h"
+#include "SrcClient/Kinhall/dialogs/SendInvWnd.h"
+#include "SrcClient/Kinhall/dialogs/TextEditWnd.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/TextInputWnd.h"
+#include "SrcClient/Kinhall/dialogs/TextInputWnd.h"
 #include "host/trellis/XEdit.h"
 #include "tests/panel/DialogFixture.h"
 #include "tests/support/Gbk.h"

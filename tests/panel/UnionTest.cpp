@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanUnionPage.h"
-#include "SrcClient/Kinhall/MsgWnd_AR.h"
+#include "SrcClient/Kinhall/dialogs/MsgWnd_AR.h"
+#include "SrcClient/Kinhall/panel/ClanUnionPage.h"
 #include "host/trellis/RichText.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

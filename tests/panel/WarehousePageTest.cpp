@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/WarehousePage.h"
+#include "SrcClient/Kinhall/panel/WarehousePage.h"
 #include "platform/win32/TestClock.h"
 #include "tests/panel/PanelFixture.h"
 #include "tests/support/Gbk.h"

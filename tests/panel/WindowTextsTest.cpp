@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "SrcClient/Kinhall/WindowTexts.h"
+#include "SrcClient/Kinhall/kit/WindowTexts.h"
 #include "tests/support/Gbk.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SrcClient/Kinhall/CityName.h"
+#include "SrcClient/Kinhall/clan/CityName.h"
 #include "tests/support/Gbk.h"
 
 TEST(CityName, NamesByIndex) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SrcClient/Kinhall/HeadTitleSetter.h"
+#include "SrcClient/Kinhall/module/HeadTitleSetter.h"
 #include "sandbox/host/SandboxHost.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "SrcClient/Kinhall/KinhallPate.h"
-#include "SrcClient/Kinhall/ModuleLog.h"
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/module/KinhallPate.h"
 #include "host/IKinhall.h"
 #include "sandbox/host/SandboxHost.h"
 #include "tests/support/Gbk.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/ClanWndMgr.h"
-#include "SrcClient/Kinhall/Kinhall.h"
+#include "SrcClient/Kinhall/kit/ClanWndMgr.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "sandbox/host/SandboxHost.h"
 
 namespace testsupport {

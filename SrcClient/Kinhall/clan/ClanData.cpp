@@ -1,0 +1,165 @@
+#include "SrcClient/Kinhall/clan/ClanData.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "SrcClient/Kinhall/clan/ByteReader.h"
+
+void ClanRecord::Clear() {
+  iconIndex = 0xFFFF;
+  clanName.clear();
+  memberCount = 0;
+  onlineCount = 0;
+  declaration.clear();
+  dailyInfo.clear();
+  leaderId = 0;
+  leaderName.clear();
+}
+
+ClanMember ClanMember::Read(ByteReader& reader) {
+  ClanMember m;
+  m.id = reader.U32();
+  m.name = reader.Text(32);
+  m.secondText = reader.Text(32);
+  m.level = reader.I16();
+  m.profession = reader.I8();
+  m.rights = reader.U32();
+  m.kept = reader.U32();
+  m.online = reader.U8();
+  m.activity = reader.I32();
+  m.position = reader.U8();
+  return m;
+}
+
+namespace {
+
+// Fibonacci hashing of a member id onto a table of 2^(32 - shift) slots: the top bits of the
+// product (ids often come in runs, which this spreads).
+inline uint32_t SlotOf(uint32_t id, uint32_t shift) { return (id * 2654435769u) >> shift; }
+
+}  // namespace
+
+void MemberList::Clear() {
+  m_members.clear();
+  std::fill(m_slots.begin(), m_slots.end(), 0u);
+}
+
+void MemberList::Rehash(size_t capacity) {
+  size_t slots = 16;
+  uint32_t shift = 28;
+  while (slots < 2 * capacity) {
+    slots *= 2;
+    --shift;
+  }
+  if (slots == m_slots.size()) return;
+  m_slots.assign(slots, 0u);
+  m_mask = static_cast<uint32_t>(slots - 1);
+  m_shift = shift;
+  for (size_t i = 0; i < m_members.size(); ++i) {
+    uint32_t slot = SlotOf(m_members[i].id, m_shift);
+    for (;;) {
+      const uint32_t entry = m_slots[slot];
+      if (entry == 0) {
+        m_slots[slot] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (m_members[entry - 1].id == m_members[i].id) break;  // the first one stays
+      slot = (slot + 1) & m_mask;
+    }
+  }
+}
+
+void MemberList::Reserve(size_t n) {
+  // Grows by doubling: a list arriving in many messages must not be moved (and rehashed) anew
+  // for each of them.
+  const size_t needed = m_members.size() + n;
+  if (needed <= m_members.capacity() && 2 * needed <= m_slots.size()) return;
+  const size_t capacity = std::max(needed, 2 * m_members.capacity());
+  m_members.reserve(capacity);
+  Rehash(capacity);
+}
+
+void MemberList::ShrinkToFit() {
+  // A quarter more than the list holds is kept: the next list is often a little longer.
+  if (m_members.capacity() <= m_members.size() + m_members.size() / 4) return;
+  std::vector<ClanMember> fitted;
+  fitted.reserve(m_members.size());
+  for (ClanMember& m : m_members) fitted.push_back(std::move(m));
+  m_members.swap(fitted);
+  std::vector<uint32_t>().swap(m_slots);
+  Rehash(m_members.size());
+}
+
+void MemberList::Append(ClanMember member) {
+  if (2 * (m_members.size() + 1) > m_slots.size())
+    Rehash(std::max<size_t>(16, 2 * m_members.size()));
+  const uint32_t id = member.id;
+  m_members.push_back(std::move(member));
+  // Only the first entry of an id is indexed.
+  uint32_t slot = SlotOf(id, m_shift);
+  for (;;) {
+    const uint32_t entry = m_slots[slot];
+    if (entry == 0) {
+      m_slots[slot] = static_cast<uint32_t>(m_members.size());
+      return;
+    }
+    if (m_members[entry - 1].id == id) return;
+    slot = (slot + 1) & m_mask;
+  }
+}
+
+const ClanMember* MemberList::Find(uint32_t id) const {
+  if (m_slots.empty()) return nullptr;
+  uint32_t slot = SlotOf(id, m_shift);
+  for (;;) {
+    const uint32_t entry = m_slots[slot];
+    if (entry == 0) return nullptr;
+    if (m_members[entry - 1].id == id) return &m_members[entry - 1];
+    slot = (slot + 1) & m_mask;
+  }
+}
+
+FoundingClan FoundingClan::Read(ByteReader& reader) {
+  FoundingClan c;
+  c.clanId = reader.U32();
+  c.name = reader.Text(32);
+  c.introduction = reader.Text(128);
+  c.founderName = reader.Text(32);
+  c.founderId = reader.U32();
+  c.foundingTime = reader.Text(20);
+  c.supporterCount = reader.U16();
+  c.iconIndex = reader.U16();
+  return c;
+}
+
+const FoundingClan* FoundingList::Find(uint32_t clanId) const {
+  for (const FoundingClan& c : clans) {
+    if (c.clanId == clanId) return &c;
+  }
+  return nullptr;
+}
+
+uint16_t BattleEntry::IconIndex() const {
+  ByteReader r(bytes + 4, 2);
+  return r.U16();
+}
+
+std::string BattleEntry::ClanName() const {
+  ByteReader r(bytes + 6, 32);
+  return r.Text(32);
+}
+
+int16_t UnionEntry::CityIndex() const {
+  ByteReader r(bytes, 2);
+  return r.I16();
+}
+
+std::string UnionEntry::UnionName() const {
+  ByteReader r(bytes + 6, 32);
+  return r.Text(32);
+}
+
+uint16_t UnionEntry::IconIndex() const {
+  ByteReader r(bytes + 38, 2);
+  return r.U16();
+}

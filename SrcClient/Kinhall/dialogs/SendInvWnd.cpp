@@ -1,0 +1,217 @@
+#include "SrcClient/Kinhall/dialogs/SendInvWnd.h"
+
+#include <new>
+
+#include "SrcClient/Kinhall/clan/ByteReader.h"
+#include "SrcClient/Kinhall/clan/ClanProtocol.h"
+#include "SrcClient/Kinhall/kit/ClanConnection.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
+#include "SrcClient/Texts/GbkTexts.h"
+#include "host/IHost.h"
+#include "host/trellis/Drawing.h"
+#include "host/trellis/XButton.h"
+#include "host/trellis/XEdit.h"
+
+namespace {
+
+const char kClassName[] = "SendInvWnd";
+
+enum : int {
+  kNameEdit = 50002,
+  kSendButton = 50003,
+  kCloseButton = 50004,
+  kPickButton = 50005,
+};
+
+constexpr POINT kWindowOrigin{5, 95};
+const char kPickCursor[] = "Cursor\\AddFriend.tga";
+
+// The text without the spaces and tabs at its two ends.
+std::string Trimmed(const char* text) {
+  const std::string s = text ? text : "";
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const size_t last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+// The module's side of the host's cursor-pick mode for an invitation. The host holds it from
+// BeginPick until it calls Release. A pick of a player character hands his id and name to the
+// window while the picker is bound; every pick ends the mode.
+class InvitePicker final : public IPicker {
+ public:
+  InvitePicker(SendInvWnd* owner, IHost* host) : m_owner(owner), m_host(host) {}
+  ~InvitePicker() { CImageLoader::GetInstance()->FreeImage(m_cursor); }
+  InvitePicker(const InvitePicker&) = delete;
+  InvitePicker& operator=(const InvitePicker&) = delete;
+
+  // The cursor image, released with the picker.
+  void TakeCursor(IBitmap* cursor) { m_cursor = cursor; }
+  // The window closed: a pick answered later sets nothing.
+  void Unbind() { m_bound = false; }
+  bool IsBound() const { return m_bound; }
+  // The window goes: the picker forgets it and asks the host to end the mode (which releases the
+  // picker at once or later). Nothing of the picker may be used afterwards.
+  void Abandon() {
+    m_owner = nullptr;
+    m_bound = false;
+    EndPick();
+  }
+
+  // IPicker
+  int GetKind() override { return kPickerKindInvite; }
+  void OnPick(uint32_t keyA, uint32_t keyB) override {
+    ISceneService* scene = m_host ? m_host->scene : nullptr;
+    IActorTable* actors = scene ? scene->GetActors() : nullptr;
+    IActor* actor = actors ? actors->Find(keyA, keyB) : nullptr;
+    IActorType* type = actor ? actor->GetType() : nullptr;
+    if (type && type->GetKind() == kActorKindPlayer && m_bound && m_owner) {
+      m_owner->SetTarget(actor->GetId(), actor->GetName());
+    }
+    // Last: the host may release the picker from inside EndPick.
+    EndPick();
+  }
+  void Cancel() override { EndPick(); }
+  void Release() override {
+    if (m_owner) m_owner->PickerReleased(this);
+    delete this;
+  }
+
+ private:
+  void EndPick() const {
+    IUiService* ui = m_host ? m_host->ui : nullptr;
+    if (ui) ui->EndPick();
+  }
+
+  SendInvWnd* m_owner;
+  IHost* m_host;
+  IBitmap* m_cursor = nullptr;
+  bool m_bound = true;
+};
+
+SendInvWnd::~SendInvWnd() {
+  InvitePicker* picker = m_picker;
+  m_picker = nullptr;
+  // The host must not call into a picker of a window that is gone (nor, once the module is
+  // released, into the module's code): the pick mode ends with the window.
+  if (picker) picker->Abandon();
+}
+
+int SendInvWnd::Create(XWindow* parent, IResObject* node, int id) {
+  if (!CreateFromScript(
+          parent, node, id, kClassName,
+          {Required(kNameEdit, m_nameEdit), Required(kSendButton, m_sendButton),
+           Required(kCloseButton, m_closeButton), Required(kPickButton, m_pickButton)})) {
+    return 0;
+  }
+  Connect(m_sendButton->Clicked, this, &SendInvWnd::OnSend);
+  Connect(m_closeButton->Clicked, this, &SendInvWnd::OnCloseClicked);
+  Connect(m_pickButton->Clicked, this, &SendInvWnd::OnPick);
+  SetWndTraits(kWndTraitKeepOnScreen, 1);
+  return 1;
+}
+
+void SendInvWnd::Reset() { m_returnWindow = nullptr; }
+
+int SendInvWnd::Open() {
+  m_nameEdit->SetText("");
+  MoveTopLeftTo(kWindowOrigin);
+  // Only the window prepared last opens on the server's answer (the text editor waits for it too).
+  context.Module().RemoveAllListeners(kMsgPermission);
+  Listen(kMsgPermission);
+  return 1;
+}
+
+int SendInvWnd::Close() {
+  StopListening(kMsgPermission);
+  if (m_picker) m_picker->Unbind();
+  Show(false);
+  return 1;
+}
+
+void SendInvWnd::Show(bool show) {
+  if (show) {
+    if (m_returnWindow) m_returnWindow->Close();
+    ClanMainWnd::Show(true);
+    return;
+  }
+  ClanMainWnd* returnWindow = m_returnWindow;
+  m_returnWindow = nullptr;
+  if (returnWindow) returnWindow->Open();
+  ClanMainWnd::Show(false);
+}
+
+int SendInvWnd::OnNotify(unsigned msgId, const void*, uintptr_t) {
+  if (static_cast<uint16_t>(msgId) == kMsgPermission) {
+    Show(true);
+    m_nameEdit->SetFocus();
+  }
+  return 1;
+}
+
+bool SendInvWnd::IsPlayerId(uint32_t playerId) const {
+  const uint32_t me = context.PlayerId();
+  return me != 0 && playerId == me;
+}
+
+void SendInvWnd::OnSend() {
+  const std::string name = Trimmed(m_nameEdit->GetText());
+  if (name.empty()) {
+    context.Notice(gbk::kNoticeInviteNameEmpty);
+    return;
+  }
+  if (name != m_targetName) {
+    // Typed, not picked.
+    m_targetId = 0;
+    m_targetName = name;
+  }
+  if (IsPlayerId(m_targetId) || m_targetName == context.Module().GetPlayerName()) {
+    context.Notice(gbk::kNoticeInviteSelf);
+    return;
+  }
+  uint8_t payload[kRequestSize];
+  ByteWriter writer(payload, sizeof payload);
+  writer.U32(m_targetId);
+  writer.Text(m_targetName.c_str(), kNameFieldSize);
+  Request(kMsgInvite, reinterpret_cast<uintptr_t>(payload), writer.size());
+  m_nameEdit->SetText("");
+}
+
+void SendInvWnd::OnPick() {
+  context.Notice(gbk::kNoticeClickInvitee);
+  IHost* host = context.Host();
+  InvitePicker* picker = new (std::nothrow) InvitePicker(this, host);
+  if (!picker) return;
+  IBitmap* cursor = CImageLoader::GetInstance()->LoadImageA(kPickCursor);
+  if (!cursor) {
+    delete picker;
+    return;
+  }
+  picker->TakeCursor(cursor);
+  IUiService* ui = host ? host->ui : nullptr;
+  // A host that does not take the picker leaves it to the window.
+  if (!ui || ui->BeginPick(cursor, picker) == 0) {
+    delete picker;
+    return;
+  }
+  m_picker = picker;
+}
+
+void SendInvWnd::PickerReleased(InvitePicker* picker) {
+  if (m_picker == picker) m_picker = nullptr;
+}
+
+void SendInvWnd::SetTarget(uint32_t playerId, const char* name) {
+  if (!name || !*name) return;
+  if (IsPlayerId(playerId)) {
+    context.Notice(gbk::kNoticeInviteSelf);
+    return;
+  }
+  m_targetId = playerId;
+  m_targetName = name;
+  m_nameEdit->SetText(name);
+}
+
+void SendInvWnd::OnCloseClicked() { Close(); }

@@ -1,0 +1,243 @@
+#include "SrcClient/Kinhall/panel/MemberPage.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/clan/ClanData.h"
+#include "SrcClient/Kinhall/clan/ClanProtocol.h"
+#include "SrcClient/Kinhall/kit/ClanConnection.h"
+#include "SrcClient/Kinhall/kit/WindowTexts.h"
+#include "SrcClient/Kinhall/module/Kinhall.h"
+#include "SrcClient/Kinhall/panel/MemberPageIds.h"
+#include "SrcClient/Texts/GbkTexts.h"
+#include "host/IHost.h"
+#include "host/trellis/XButton.h"
+#include "host/trellis/XCheckBox.h"
+#include "host/trellis/XEdit.h"
+#include "widgets/ListCtrl.h"
+#include "widgets/MenuCtrl.h"
+
+using namespace memberpage;
+
+MemberPage::MemberPage() { m_confirm.Bind(this, &MemberPage::OnConfirm); }
+
+int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
+  if (!CreatePage(
+          parentWindow, node, id, "MemberPage",
+          {Required(kCountText, m_countText), Required(kOnlineOnlyCheck, m_onlineOnlyCheck),
+           Required(kIconImage, m_iconImage), Required(kMemberList, m_memberList),
+           Required(kQuitButton, m_quitButton), Required(kRightsButton, m_rightsButton),
+           Required(kTransferButton, m_transferButton), Required(kInviteButton, m_inviteButton),
+           Required(kPositionsButton, m_positionsButton), Required(kMemberMenu, m_memberMenu),
+           Required(kSubMenus[0], m_subMenus[0]), Required(kSubMenus[1], m_subMenus[1]),
+           Required(kSubMenus[2], m_subMenus[2]), Optional(kSearchEdit, m_searchEdit),
+           Optional(kPositionFilterButton, m_positionFilterButton),
+           Optional(kPositionFilterMenu, m_positionFilterMenu)}) ||
+      m_memberList->GetColumnCount() < kColumnCount) {
+    return 0;
+  }
+  for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
+  // Levels and activity sort as the numbers they show (each row gives them as the cells' values).
+  for (int column : {kColumnLevel, kColumnLevelAbove, kColumnActivity}) {
+    m_memberList->SetColumnNumeric(column, true);
+  }
+
+  Connect(m_onlineOnlyCheck->StateChanged, this, &MemberPage::OnOnlineFilterChanged);
+  Connect(m_quitButton->Clicked, this, &MemberPage::OnQuit);
+  Connect(m_rightsButton->Clicked, this, &MemberPage::OnRights);
+  Connect(m_transferButton->Clicked, this, &MemberPage::OnTransfer);
+  Connect(m_positionsButton->Clicked, this, &MemberPage::OnPositions);
+  Connect(m_inviteButton->Clicked, this, &MemberPage::OnInvite);
+  Connect(m_memberList->SelChanged, this, &MemberPage::OnSelChanged);
+  Connect(m_memberList->RightClicked, this, &MemberPage::OnRowRightClick);
+  Connect(m_memberMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
+  for (MenuCtrl* subMenu : m_subMenus) {
+    Connect(subMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
+  }
+  if (m_searchEdit) Connect(m_searchEdit->Edited, this, &MemberPage::OnSearchEdited);
+  if (m_positionFilterButton && m_positionFilterMenu) {
+    Connect(m_positionFilterButton->Clicked, this, &MemberPage::OnPositionFilterButton);
+    Connect(m_positionFilterMenu->ItemSelected, this, &MemberPage::OnMenuChosen);
+  }
+  return 1;
+}
+
+void MemberPage::OnPageShow() {
+  m_iconImage->SetBitmap(nullptr);
+  Listen(kMsgClanRecord);
+  Request(kMsgClanRecord, 0, 0);
+  Listen(kMsgMemberList);
+  SetWaitMsg(kMsgMemberList);
+  Request(kMsgMemberList, 0, 0);
+}
+
+void MemberPage::OnPageHide() {
+  StopListening(kMsgClanRecord);
+  m_iconImage->SetBitmap(nullptr);
+  StopListening(kMsgMemberList);
+  m_memberMenu->HideAll();
+  if (m_positionFilterMenu) m_positionFilterMenu->HideAll();
+  Show(false);
+}
+
+int MemberPage::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
+  if (static_cast<uint16_t>(msgId) == kMsgMemberList) {
+    Fill(MemberRecordOf(data, extra), MemberListOf(data, extra));
+    Show(true);
+  }
+  return 1;
+}
+
+void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
+  if (!record || !members) return;
+  const bool onlineOnly = m_onlineOnlyCheck->GetCheck() != 0;
+  const int scrollPos = m_memberList->GetScrollPos();
+  int sortColumn = -1;
+  bool ascending = true;
+  m_memberList->GetSortState(&sortColumn, &ascending);
+
+  // The rows go in as one batch: the list redraws and sets its scroll bar once, not per row.
+  m_memberList->BeginUpdate();
+  m_rowTexts.Forget();
+  m_memberList->DeleteAllItems();
+  m_memberList->ResetSort();
+  m_memberMenu->HideAll();
+
+  const uint32_t playerId = context.PlayerId();
+  const ClanMember* player = members->Find(playerId);
+  if (!player) {
+    m_memberList->EndUpdate();
+    return;
+  }
+  AddMemberRow(*player, true);
+  for (const ClanMember& member : *members) {
+    if (member.id == playerId) continue;
+    if (onlineOnly && !member.online) continue;
+    if (!m_filter.Matches(member, record->leaderId)) continue;
+    AddMemberRow(member, false);
+  }
+  m_memberList->EndUpdate();
+  if (sortColumn != -1) m_memberList->SortItems(sortColumn, ascending);
+  m_memberList->SetScrollPos(scrollPos);
+
+  char count[kCountSize];
+  if (m_filter.IsActive()) {
+    FormatBounded(count, sizeof count, gbk::kMemberCountFiltered, record->onlineCount,
+                  record->memberCount, m_memberList->GetItemCount());
+  } else {
+    FormatBounded(count, sizeof count, "%d/%d", record->onlineCount, record->memberCount);
+  }
+  m_countText->SetWindowTextA(count);
+  m_iconImage->SetBitmap(context.Module().GetIcon(static_cast<int16_t>(record->iconIndex)));
+
+  OnSelect(-1);
+  // OnSelect only touches the transfer button for the leader; a rebuild disables it for anyone.
+  m_transferButton->SetEnabled(false);
+  m_inviteButton->SetEnabled(context.PlayerHasRight(kRightInvite));
+}
+
+void MemberPage::RowTexts::Forget() {
+  std::fill(std::begin(professionKnown), std::end(professionKnown), false);
+  std::fill(std::begin(titleKnown), std::end(titleKnown), false);
+}
+
+std::string_view MemberPage::ProfessionText(int code) {
+  const bool cached = code >= 0 && code < RowTexts::kCodes;
+  if (cached && m_rowTexts.professionKnown[code]) return m_rowTexts.profession[code];
+  IHost* host = context.Host();
+  IGameData* gameData = host ? host->gameData : nullptr;
+  const char* name = gameData ? gameData->GetProfessionName(code) : nullptr;
+  if (!name) name = "";
+  if (!cached) return name;
+  m_rowTexts.profession[code] = name;
+  m_rowTexts.professionKnown[code] = true;
+  return m_rowTexts.profession[code];
+}
+
+std::string_view MemberPage::PositionText(uint32_t memberId) {
+  // The title is the controller's title of the member's position code (1 for the leader).
+  const ClanController& clan = context.Clan();
+  const int code = clan.GetPositionCode(memberId);
+  if (code < 0 || code >= RowTexts::kCodes) return clan.GetPositionTitle(memberId);
+  if (!m_rowTexts.titleKnown[code]) {
+    m_rowTexts.title[code] = clan.Title(code);
+    m_rowTexts.titleKnown[code] = true;
+  }
+  return m_rowTexts.title[code];
+}
+
+void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
+  // One row in one go. The number columns carry their numbers as the cells' values: both level
+  // columns the level, the activity column the activity.
+  char level[kNumberTextSize];
+  char levelAbove[kNumberTextSize];
+  char activity[kNumberTextSize];
+  std::string_view texts[kColumnCount];
+  int values[kColumnCount] = {};
+  texts[kColumnName] = member.name;
+  values[kColumnName] = static_cast<int>(member.id);
+  texts[kColumnLevel] = {level, FormatLevelText(level, sizeof level, kLevelTierBase, member.level)};
+  values[kColumnLevel] = member.level;
+  texts[kColumnLevelAbove] = {
+      levelAbove, FormatLevelText(levelAbove, sizeof levelAbove, kLevelTierAbove, member.level)};
+  values[kColumnLevelAbove] = member.level;
+  texts[kColumnPosition] = PositionText(member.id);
+  texts[kColumnProfession] = ProfessionText(member.profession);
+  texts[kColumnActivity] = {activity, FormatDecimal(activity, sizeof activity, member.activity)};
+  values[kColumnActivity] = member.activity;
+  texts[kColumnOnline] = member.online ? gbk::kMemberOnline : gbk::kMemberOffline;
+  values[kColumnOnline] = member.online;
+  m_memberList->InsertRow(m_memberList->GetItemCount(), texts, values, kColumnCount, isPlayer);
+}
+
+void MemberPage::OnSelChanged(uint32_t row) { OnSelect(static_cast<int>(row)); }
+
+void MemberPage::OnSelect(int row) {
+  m_selectedRow = row;
+  m_selectedId = row == -1 ? 0 : static_cast<uint32_t>(m_memberList->GetItemData(row, 0));
+  if (context.Module().IsClanLeader(0) != 0) return;
+  const bool online = row != -1 && m_memberList->GetItemData(row, kColumnOnline) != 0;
+  m_transferButton->SetEnabled(m_selectedId != 0 && m_selectedId != context.PlayerId() && online);
+  m_memberMenu->HideAll();
+}
+
+void MemberPage::FocusSearch() {
+  if (m_searchEdit && IsShown()) m_searchEdit->SetFocus();
+}
+
+void MemberPage::OnKeyDown(unsigned key, unsigned flags) {
+  if (key == VK_ESCAPE && m_searchEdit && m_searchEdit->IsGlobalFocus() &&
+      !m_filter.GetNameText().empty()) {
+    m_searchEdit->SetText("");
+    OnSearchEdited();
+    return;
+  }
+  ClanPageBase::OnKeyDown(key, flags);
+}
+
+void MemberPage::OnSearchEdited() {
+  m_filter.SetNameText(m_searchEdit->GetText());
+  Refill();
+}
+
+void MemberPage::OnPositionFilterButton() {
+  if (m_positionFilterMenu->IsVisible()) {
+    m_positionFilterMenu->HideAll();
+    return;
+  }
+  // Popup places the menu 30 pixels right of the point: it opens under the button's left edge.
+  const RECT& button = m_positionFilterButton->GetWindowRect();
+  POINT pt{button.left - 30, button.bottom};
+  m_positionFilterMenu->Popup(&pt);
+}
+
+void MemberPage::Refill() {
+  const ClanController& clan = context.Clan();
+  if (clan.HasMemberList()) Fill(&clan.GetRecord(), &clan.GetMemberList());
+}
+
+void MemberPage::OnOnlineFilterChanged(uint32_t) {
+  // The controller answers with 1033 and the list is rebuilt with the new filter.
+  Request(kMsgMemberList, 0, 0);
+}
