@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SrcClient/Kinhall/module/ClanPart.h"
+#include "SrcClient/Kinhall/clan/ClanPart.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/PartStubs.h"
 

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/clan/ClanProtocol.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
 #include "SrcClient/Kinhall/kit/ClanMainWnd.h"
 #include "SrcClient/Kinhall/kit/ClanPageBase.h"
+#include "SrcClient/Kinhall/kit/ClanWndMgr.h"
 #include "SrcClient/Kinhall/kit/ConfirmAction.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/XButton.h"
@@ -206,6 +210,85 @@ TEST_F(WindowRoles, APageHandsADragToTheChildThatTookThePress) {
   EXPECT_EQ(child->moves.back().x, pageRect.left + 100);
   desktop->FeedMouseUp(kMouseButtonLeft, POINT{pageRect.left + 100, pageRect.top + 100});
   window->Release();
+}
+
+// A module of the test's own: its controller sends through it, and it records what it sent.
+class RecordingModule final : public IClanModule {
+ public:
+  RecordingModule() { m_controller.Init(this); }
+
+  bool SendClanMessage(uint16_t id, const void*, size_t) override {
+    sent.push_back(id);
+    return true;
+  }
+  bool SendUnionMessage(uint16_t, const void*, size_t) override { return false; }
+  void ShowNotice(uint32_t, const char* text) override { notices.push_back(text ? text : ""); }
+  char* FilterText(const char*, char* destination, int) override { return destination; }
+  bool CheckName(const char*) override { return true; }
+  IBitmap* GetIcon(int16_t) const override { return nullptr; }
+  IBitmap* GetSmallIcon(int16_t) const override { return nullptr; }
+  int GetIconCount() const override { return 0; }
+  uint32_t GetPlayerId() const override { return 5; }
+  uint32_t GetPlayerClanId() const override { return 7; }
+  const char* GetPlayerName() const override { return "five"; }
+  int IsClanLeader(uint32_t) const override { return -1; }
+  int IsViceLeader(uint32_t) const override { return -1; }
+  int AddListener(uint16_t id, IClanWnd* window) override {
+    return m_controller.AddListener(id, window);
+  }
+  void RemoveListener(uint16_t id, IClanWnd* window) override {
+    m_controller.RemoveListener(id, window);
+  }
+  void RemoveAllListeners(uint16_t id) override { m_controller.RemoveAllListeners(id); }
+  IHost* GetHost() const override { return nullptr; }
+  ClanController* GetController() const override { return &m_controller; }
+  ClanWndMgr* GetWindowManager() const override { return &m_windows; }
+
+  std::vector<uint16_t> sent;
+  std::vector<std::string> notices;
+
+ private:
+  mutable ClanController m_controller;
+  mutable ClanWndMgr m_windows;
+};
+
+// Puts a module in place of the running one for a scope.
+class RunningModuleScope {
+ public:
+  explicit RunningModuleScope(IClanModule* module) : m_previous(RunningClanModule()) {
+    SetRunningClanModule(module);
+  }
+  ~RunningModuleScope() { SetRunningClanModule(m_previous); }
+  RunningModuleScope(const RunningModuleScope&) = delete;
+  RunningModuleScope& operator=(const RunningModuleScope&) = delete;
+
+ private:
+  IClanModule* m_previous;
+};
+
+// A page that asks for the member list.
+class AskingPage final : public ClanPageBase {
+ public:
+  int Create(XWindow* parent, IResObject* node, int id) override {
+    return CreatePage(parent, node, id, "AskingPage", {}) ? 1 : 0;
+  }
+  int AskForMembers() { return Request(kMsgMemberList, 0, 0); }
+};
+
+// Windows reach the module only through their context: a window created under another module
+// sends, listens and shows its notices there, and the started module hears nothing of it.
+TEST_F(WindowRoles, AWindowBoundToAModuleOfItsOwnSendsThroughThatModule) {
+  RecordingModule own;
+  XWindow parent;
+  AskingPage page;
+  {
+    RunningModuleScope scope(&own);
+    ASSERT_EQ(page.Create(&parent, script->GetNode(3), 3), 1);
+  }
+  host.Connection().Clear();
+  EXPECT_EQ(page.AskForMembers(), 1);
+  EXPECT_EQ(own.sent, (std::vector<uint16_t>{kMsgMemberList}));
+  EXPECT_EQ(host.Connection().Count(), 0u);
 }
 
 // A target with one handler per connection kind.

@@ -5,9 +5,9 @@
 
 #include "SrcClient/Kinhall/base/ModuleLog.h"
 #include "SrcClient/Kinhall/clan/ByteReader.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "SrcClient/Kinhall/kit/ClanWndMgr.h"
 #include "SrcClient/Kinhall/kit/IClanWnd.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "host/IHost.h"
 
 namespace {
@@ -21,7 +21,7 @@ ClanController::ClanController() : m_requestSink(*this) { Reset(); }
 
 ClanController::~ClanController() = default;
 
-void ClanController::Init(Kinhall* module) {
+void ClanController::Init(IClanModule* module) {
   m_module = module;
   m_windowManager = module ? module->GetWindowManager() : nullptr;
   Reset();

@@ -36,7 +36,7 @@
 class ByteReader;
 class ClanWndMgr;
 class IClanWnd;
-class Kinhall;
+class IClanModule;
 
 class ClanController {
  public:
@@ -53,7 +53,7 @@ class ClanController {
   ClanController& operator=(const ClanController&) = delete;
 
   // Stores the module and its window manager, resets the data, registers the request handlers.
-  void Init(Kinhall* module);
+  void Init(IClanModule* module);
   // The windows are gone (Kinhall::DestroyWindows): forgets the window manager and every listener.
   void ForgetWindows();
   // Drops the clan data, the listeners and the pending messages; discards posted blocks.
@@ -104,7 +104,7 @@ class ClanController {
   const char* GetPositionTitle(uint32_t memberId) const;
 
   ClanRequestSink& GetRequestSink() { return m_requestSink; }
-  Kinhall* GetModule() const { return m_module; }
+  IClanModule* GetModule() const { return m_module; }
 
  private:
   struct Listener {
@@ -138,7 +138,7 @@ class ClanController {
   bool ReadMemberEntries(ByteReader& reader, unsigned count, std::vector<ClanMember>* entries);
   void CompleteMemberList();
 
-  Kinhall* m_module = nullptr;
+  IClanModule* m_module = nullptr;
   ClanWndMgr* m_windowManager = nullptr;
 
   std::vector<Listener> m_listeners;  // in the order added

@@ -11,9 +11,9 @@
 #include "SrcClient/Kinhall/base/ModuleLog.h"
 #include "SrcClient/Kinhall/clan/ByteReader.h"
 #include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/clan/ClanPart.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "SrcClient/Kinhall/kit/ClanWndMgr.h"
-#include "SrcClient/Kinhall/module/ClanPart.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
 

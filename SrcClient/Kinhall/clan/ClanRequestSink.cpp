@@ -2,7 +2,7 @@
 
 #include "SrcClient/Kinhall/clan/ByteReader.h"
 #include "SrcClient/Kinhall/clan/ClanController.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "SrcClient/Texts/GbkTexts.h"
 
 namespace {
@@ -53,7 +53,7 @@ int ClanRequestSink::Request(unsigned id, uintptr_t a, uintptr_t b) {
   return it == m_handlers.end() ? 0 : (this->*(it->second))(key, a, b);
 }
 
-Kinhall* ClanRequestSink::Module() const { return m_controller.GetModule(); }
+IClanModule* ClanRequestSink::Module() const { return m_controller.GetModule(); }
 
 uint32_t ClanRequestSink::PlayerId() const { return Module() ? Module()->GetPlayerId() : 0; }
 

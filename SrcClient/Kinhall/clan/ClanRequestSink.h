@@ -3,9 +3,9 @@
 // Request(id, a, b) runs the handler registered for the low 16 bits of id. A handler checks what
 // the client knows (clan, rights, position), shows a notice when the player may not do it,
 // answers from the controller's cache when it can, and otherwise sends the request through
-// Kinhall::SendClanMessage. Cached data (1035, 1033, 1059, 1071) is served at once and refreshed
-// from the server on every second request; without it every request is sent. A handler that
-// sends answers what the send answered (0 when the host has no connection or it refused).
+// IClanModule::SendClanMessage. Cached data (1035, 1033, 1059, 1071) is served at once and
+// refreshed from the server on every second request; without it every request is sent. A handler
+// that sends answers what the send answered (0 when the host has no connection or it refused).
 //
 // a and b by message id: 1042 a = 0 before inviting, 2 before editing; 1043, 1044, 515, 527,
 // 1094 a = payload pointer, b = its length; 516 a = 0 to send with list mode b, else a is handed
@@ -21,7 +21,7 @@
 #include "SrcClient/Kinhall/clan/RequestThrottle.h"
 
 class ClanController;
-class Kinhall;
+class IClanModule;
 
 class ClanRequestSink {
  public:
@@ -58,7 +58,7 @@ class ClanRequestSink {
   int Appoint(uint16_t id, uintptr_t a, uintptr_t b);
   int RenameTitle(uint16_t id, uintptr_t a, uintptr_t b);
 
-  Kinhall* Module() const;
+  IClanModule* Module() const;
   uint32_t PlayerId() const;
   bool PlayerIsLeader() const;
   int SendByte(uint16_t id, uint8_t value) const;

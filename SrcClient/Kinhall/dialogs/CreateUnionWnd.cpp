@@ -6,7 +6,6 @@
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/clan/FoundingName.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XEdit.h"

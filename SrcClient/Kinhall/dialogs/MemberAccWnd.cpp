@@ -9,7 +9,6 @@
 #include "SrcClient/Kinhall/clan/ClanData.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/trellis/XButton.h"
 #include "widgets/ListCtrl.h"
@@ -102,7 +101,7 @@ int MemberAccWnd::Close() {
 void MemberAccWnd::Reset() { m_returnWindow = nullptr; }
 
 bool MemberAccWnd::PlayerEditsRights() const {
-  Kinhall& module = context.Module();
+  IClanModule& module = context.Module();
   return module.IsClanLeader(0) == 0 || module.IsViceLeader(0) == 0;
 }
 

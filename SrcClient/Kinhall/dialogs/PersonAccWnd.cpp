@@ -4,7 +4,6 @@
 #include "SrcClient/Kinhall/clan/ClanData.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XCheckBox.h"
 #include "host/trellis/XEdit.h"
@@ -94,7 +93,7 @@ int PersonAccWnd::Close() {
 
 bool PersonAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   if (!record || !members) return false;
-  Kinhall& module = context.Module();
+  IClanModule& module = context.Module();
   // The leader and the vice leaders have the editor instead.
   if (module.IsClanLeader(0) == 0 || module.IsViceLeader(0) == 0) {
     Close();

@@ -10,7 +10,6 @@
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
 #include "SrcClient/Kinhall/kit/ClanWndMgr.h"
 #include "SrcClient/Kinhall/kit/WindowTexts.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/trellis/XButton.h"
 #include "host/trellis/XCheckBox.h"

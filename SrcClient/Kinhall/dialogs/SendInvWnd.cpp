@@ -5,7 +5,6 @@
 #include "SrcClient/Kinhall/clan/ByteReader.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
 #include "host/trellis/Drawing.h"

@@ -7,7 +7,6 @@
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
 #include "SrcClient/Kinhall/kit/ClanTextView.h"
 #include "SrcClient/Kinhall/kit/WindowTexts.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"
 #include "host/trellis/XButton.h"

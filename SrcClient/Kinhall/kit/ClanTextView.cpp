@@ -1,6 +1,6 @@
 #include "SrcClient/Kinhall/kit/ClanTextView.h"
 
-#include "SrcClient/Kinhall/module/Kinhall.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "widgets/StaticBox.h"
 
 namespace {
@@ -9,7 +9,7 @@ constexpr size_t kFilteredSize = 512;  // the filtered text keeps at most 511 by
 
 }  // namespace
 
-void ShowClanText(Kinhall& module, StaticBox* view, const std::string& text) {
+void ShowClanText(IClanModule& module, StaticBox* view, const std::string& text) {
   char filtered[kFilteredSize] = {};
   module.FilterText(text.c_str(), filtered, static_cast<int>(sizeof filtered));
   view->Clear();

@@ -5,8 +5,8 @@
 
 #include <string>
 
-class Kinhall;
+class IClanModule;
 class StaticBox;
 
 // Replaces what view shows with text as the clan page renders it.
-void ShowClanText(Kinhall& module, StaticBox* view, const std::string& text);
+void ShowClanText(IClanModule& module, StaticBox* view, const std::string& text);

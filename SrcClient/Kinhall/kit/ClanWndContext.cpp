@@ -3,17 +3,17 @@
 #include "SrcClient/Kinhall/base/ModuleAssert.h"
 #include "SrcClient/Kinhall/clan/ClanController.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 
 bool ClanWndContext::BindToRunningModule() {
-  Kinhall* module = Kinhall::Current();
+  IClanModule* module = RunningClanModule();
   KH_ASSERT(module && module->GetController() && module->GetWindowManager());
   if (!module || !module->GetController() || !module->GetWindowManager()) return false;
   m_module = module;
   return true;
 }
 
-Kinhall& ClanWndContext::Module() const {
+IClanModule& ClanWndContext::Module() const {
   KH_ASSERT(m_module);
   return *m_module;
 }

@@ -1,31 +1,34 @@
-// ClanWndContext: what a clan window or page reaches besides its own controls: the module, the
-// clan data (read only), the window manager and the host.
+// ClanWndContext: what a clan window or page reaches besides its own controls: the module's
+// operations (IClanModule: sending, names, text filter, icons, notices, listening, the player),
+// the clan data (read only), the window manager and the host.
 //
 // Every window and page carries one (IClanWnd::context). It is bound once, by the creation of
-// ClanMainWnd and ClanPageBase, to the module that creates the windows; that is the only place a
-// window asks for the running module. After a successful Create the context is bound, so window
-// code uses it without checking; before (a window whose creation failed still gets Reset and
-// Close from the window manager) only the listener operations may run, and they do nothing.
+// ClanMainWnd and ClanPageBase, to the running module (clan/IClanModule.h); that is the only place
+// a window asks for it. Windows never see the module's own class. After a successful Create the
+// context is bound, so window code uses it without checking; before (a window whose creation failed
+// still gets Reset and Close from the window manager) only the listener operations may run, and
+// they do nothing.
 #pragma once
 
 #include <cstdint>
+
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 
 class ClanController;
 class ClanRequestSink;
 class ClanWndMgr;
 class IClanWnd;
-class Kinhall;
 class IHost;
 
 class ClanWndContext {
  public:
-  // Binds to the running module; false when there is none or it has no controller (a creation
-  // outside the module's start-up, which is a programmer error: asserted).
+  // Binds to the running module; false when there is none or it has no controller or windows (a
+  // creation outside the module's life, which is a programmer error: asserted).
   bool BindToRunningModule();
   bool IsBound() const { return m_module != nullptr; }
 
   // Each asserts that the context is bound.
-  Kinhall& Module() const;
+  IClanModule& Module() const;
   const ClanController& Clan() const;  // the client's copy of the clan
   ClanWndMgr& Windows() const;
   ClanRequestSink& RequestSink() const;
@@ -43,5 +46,5 @@ class ClanWndContext {
   void StopListening(uint16_t id, IClanWnd* window) const;
 
  private:
-  Kinhall* m_module = nullptr;
+  IClanModule* m_module = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "SrcClient/Kinhall/kit/ClanMainWnd.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "host/IHost.h"
 
 // The callback one box holds. Every relay not yet answered is on a list, so that the ones whose
@@ -62,7 +62,7 @@ void ConfirmAction::CutRelay() {
 IUiService* ConfirmAction::UiService() const {
   if (m_ui) return m_ui;
   // Windows are built with the module, before the host is known: look the service up now.
-  const Kinhall* module = Kinhall::Current();
+  const IClanModule* module = RunningClanModule();
   return module && module->GetHost() ? module->GetHost()->ui : nullptr;
 }
 

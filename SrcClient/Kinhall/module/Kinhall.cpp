@@ -9,9 +9,9 @@
 #include "SrcClient/Kinhall/clan/ByteReader.h"
 #include "SrcClient/Kinhall/clan/CityName.h"
 #include "SrcClient/Kinhall/clan/ClanController.h"
+#include "SrcClient/Kinhall/clan/ClanPart.h"
 #include "SrcClient/Kinhall/clan/SendBuffer.h"
 #include "SrcClient/Kinhall/kit/ClanWndMgr.h"
-#include "SrcClient/Kinhall/module/ClanPart.h"
 #include "SrcClient/Kinhall/module/HeadTitleSetter.h"
 #include "SrcClient/Kinhall/module/KinhallPate.h"
 #include "SrcClient/Texts/GbkTexts.h"
@@ -64,6 +64,7 @@ Kinhall* Kinhall::Instance() {
     return nullptr;
   }
   g_instance = module;
+  SetRunningClanModule(module);
   return g_instance;
 }
 
@@ -99,6 +100,7 @@ Kinhall::~Kinhall() {
   m_headTitle = nullptr;
   delete m_windowManager;
   m_windowManager = nullptr;
+  if (RunningClanModule() == this) SetRunningClanModule(nullptr);
 }
 
 void Kinhall::SetScriptPassKey(const char* key) { m_scriptPassKey = key ? key : ""; }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "host/HostEvents.h"
 #include "host/HostMessages.h"
 #include "host/IKinhall.h"
@@ -28,7 +29,7 @@ class IBitmap;
 class IClanWnd;
 class IScript;
 
-class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
+class Kinhall final : public IKinhall, public IMessageSink, public IEventSink, public IClanModule {
  public:
   // The key the host's script loader asks for the module's script files.
   static constexpr const char* kScriptPassKey = "mzqp";
@@ -61,37 +62,38 @@ class Kinhall final : public IKinhall, public IMessageSink, public IEventSink {
   // IEventSink
   void OnEvent(IEvent* event) override;
 
-  // Operations for the windows and the controller.
-  bool SendClanMessage(uint16_t id, const void* data, size_t length);
-  bool SendUnionMessage(uint16_t id, const void* data, size_t length);
-  void ShowNotice(uint32_t type, const char* text);
-  char* FilterText(const char* source, char* destination, int size);
-  bool CheckName(const char* name);
+  // IClanModule: the operations for the windows and the controller.
+  bool SendClanMessage(uint16_t id, const void* data, size_t length) override;
+  bool SendUnionMessage(uint16_t id, const void* data, size_t length) override;
+  void ShowNotice(uint32_t type, const char* text) override;
+  char* FilterText(const char* source, char* destination, int size) override;
+  bool CheckName(const char* name) override;
 
-  IBitmap* GetIcon(int16_t index) const;
-  IBitmap* GetSmallIcon(int16_t index) const;
-  int GetIconCount() const { return static_cast<int>(m_icons.size()); }
+  IBitmap* GetIcon(int16_t index) const override;
+  IBitmap* GetSmallIcon(int16_t index) const override;
+  int GetIconCount() const override { return static_cast<int>(m_icons.size()); }
 
-  uint32_t GetPlayerId() const;
-  uint32_t GetPlayerClanId() const;
-  const char* GetPlayerName() const;  // never null
+  uint32_t GetPlayerId() const override;
+  uint32_t GetPlayerClanId() const override;
+  const char* GetPlayerName() const override;  // never null
 
-  int IsClanLeader(uint32_t memberId) const;  // memberId 0: the player
-  int IsViceLeader(uint32_t memberId) const;  // memberId 0: the player
+  int IsClanLeader(uint32_t memberId) const override;  // memberId 0: the player
+  int IsViceLeader(uint32_t memberId) const override;  // memberId 0: the player
 
-  int AddListener(uint16_t id, IClanWnd* window);
-  void RemoveListener(uint16_t id, IClanWnd* window);
-  void RemoveAllListeners(uint16_t id);
+  int AddListener(uint16_t id, IClanWnd* window) override;
+  void RemoveListener(uint16_t id, IClanWnd* window) override;
+  void RemoveAllListeners(uint16_t id) override;
+
+  IHost* GetHost() const override { return m_host; }
+  ClanController* GetController() const override { return m_controller; }
+  ClanWndMgr* GetWindowManager() const override { return m_windowManager; }
 
   // Head titles over a character; a null actor is the player's own.
   int SetHeadTitle(const char* name, const char* title, const char* extra, int16_t iconIndex,
                    IActor* actor);
   int ClearHeadTitle(IActor* actor);
 
-  ClanWndMgr* GetWindowManager() const { return m_windowManager; }
-  ClanController* GetController() const { return m_controller; }
   ClanRequestSink* GetRequestSink() const;
-  IHost* GetHost() const { return m_host; }
 
  private:
   struct IconEntry {

@@ -1,7 +1,6 @@
 #include "SrcClient/Kinhall/panel/ClanBattlePage.h"
 
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "widgets/ListCtrl.h"
 

@@ -7,7 +7,6 @@
 #include "SrcClient/Kinhall/kit/ClanTextView.h"
 #include "SrcClient/Kinhall/kit/ClanWndMgr.h"
 #include "SrcClient/Kinhall/kit/WindowTexts.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/trellis/XButton.h"
 #include "widgets/StaticBox.h"

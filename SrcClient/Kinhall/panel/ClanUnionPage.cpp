@@ -2,7 +2,6 @@
 
 #include "SrcClient/Kinhall/clan/CityName.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "widgets/ListCtrl.h"
 
 namespace {

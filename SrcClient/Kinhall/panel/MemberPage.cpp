@@ -8,7 +8,6 @@
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
 #include "SrcClient/Kinhall/kit/WindowTexts.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Kinhall/panel/MemberPageIds.h"
 #include "SrcClient/Texts/GbkTexts.h"
 #include "host/IHost.h"

@@ -13,7 +13,6 @@
 #include "SrcClient/Kinhall/kit/ClanMainWnd.h"
 #include "SrcClient/Kinhall/kit/ClanWndMgr.h"
 #include "SrcClient/Kinhall/kit/WindowTexts.h"
-#include "SrcClient/Kinhall/module/Kinhall.h"
 #include "SrcClient/Kinhall/panel/MemberPage.h"
 #include "SrcClient/Kinhall/panel/MemberPageIds.h"
 #include "SrcClient/Texts/GbkTexts.h"
@@ -270,7 +269,7 @@ void MemberPage::AskTakeAway() {
 }
 
 void MemberPage::OnRights() {
-  Kinhall& module = context.Module();
+  IClanModule& module = context.Module();
   ClanWndMgr& windows = context.Windows();
   // Only the leader and the vice leaders edit rights; every other member sees his own.
   if (module.IsClanLeader(0) != 0 && module.IsViceLeader(0) != 0) {
