@@ -44,8 +44,6 @@ constexpr DWORD kClockStart = 1000000;
 constexpr size_t kCorpusPerId = 4;  // valid blocks kept per message id
 constexpr int kFullDrawEvery = 25;  // events between two full redraws
 constexpr size_t kTranscriptTail = 40;
-constexpr int kMemberListId = 10205;        // the member page's list
-constexpr uint8_t kMemberListComplete = 4;  // flag of the last message of a member list
 
 // Messages the server sends on its own, by id (ClanServer::Push).
 const std::vector<uint16_t> kPushIds = {528,  1062, 2097, 2108, 1047, 2092,
@@ -129,8 +127,6 @@ class Soak {
   std::vector<Actor*> Characters();
   Outcome ClickAt(POINT pt, int button, const std::string& what);
   std::string TypedText();
-  std::string CheckQuestions();
-  std::string CheckMemberRows();
   // The windows that asked the boxes open now are gone.
   void WindowsGone();
 
@@ -190,17 +186,9 @@ class Soak {
   // Valid blocks the server sent, by id, the newest last.
   std::map<uint16_t, std::vector<std::vector<uint8_t>>> m_corpus;
   std::map<uint16_t, std::vector<std::vector<uint8_t>>> m_characterCorpus;
-  // A box of this start was dropped unanswered: the window that asked it may wait until it is
-  // shown again.
-  bool m_boxesDropped = false;
   // Boxes with a smaller handle were asked by windows that are gone (DestroyWindows, a release):
   // their answers reach nothing.
   int m_liveBoxesFrom = 0;
-  // The last member list (1033) that arrived was mutated or did not complete its list, or the
-  // member page stopped listening (a 1033 with a result code) and was not shown again since.
-  bool m_memberListOpen = false;
-  bool m_memberPageDeaf = false;
-  bool m_memberListShown = false;  // at the last check
   size_t m_deliveredSeen = 0;
   size_t m_firedSeen = 0;
 };
@@ -527,7 +515,7 @@ Soak::Outcome Soak::AnswerBox() {
 Soak::Outcome Soak::DropBoxes() {
   const size_t open = Host().Ui().OpenBoxCount();
   Host().Ui().CloseAllBoxes();
-  m_boxesDropped = true;
+  m_checks.BoxesDropped();
   return {"drop " + std::to_string(open) + " open boxes", {}};
 }
 
@@ -635,9 +623,6 @@ Soak::Outcome Soak::Start() {
     return outcome;
   }
   m_checks.ModuleStarted();
-  m_boxesDropped = false;
-  m_memberListOpen = false;
-  m_memberPageDeaf = false;
   return outcome;
 }
 
@@ -879,45 +864,6 @@ Soak::Outcome Soak::Ticks() {
   return {std::to_string(count) + " ticks", {}};
 }
 
-// A window waits for the answer to its question (it takes no clicks) only while a box is open.
-std::string Soak::CheckQuestions() {
-  if (!m_session->IsStarted() || m_boxesDropped || Host().Ui().OpenBoxCount() > 0) return {};
-  for (XWindow* window : ShownModuleWindows()) {
-    if (window->IsTransparent()) {
-      return "window " + std::to_string(window->GetID()) +
-             " takes no clicks, waiting for an answer, though no box is open";
-    }
-  }
-  return {};
-}
-
-// The member page shows the module's own member list: every row it shows is a member the
-// module knows (GetMemberName, which other game modules ask). Only 1033 and 1051 change that
-// list, and the page rebuilds on every complete 1033 while it is shown and closes with 1051.
-// Between the first message of a list (which empties it) and the last (which the page waits
-// for) the two differ by design, and a 1033 with a result code takes the page's listener away
-// until it is shown again; so the check waits for a list the server sent whole to a page that
-// listens.
-std::string Soak::CheckMemberRows() {
-  IKinhall* module = m_session->Module();
-  XWindow* window = module ? Desktop()->FindWindowByID(kMemberListId) : nullptr;
-  const auto* list = dynamic_cast<const XItemGeometry*>(window);
-  const bool shown = list && window->IsShown();
-  // Shown again, the page listens again and fills from the module's list as it is.
-  if (shown && !m_memberListShown) m_memberListOpen = m_memberPageDeaf = false;
-  m_memberListShown = shown;
-  if (!shown || m_memberListOpen) return {};
-  const int rows = list->GetItemCountOf(XItemKind::kRow);
-  for (int row = 0; row < rows; ++row) {
-    const uint32_t id = static_cast<uint32_t>(list->GetItemKey(XItemKind::kRow, row));
-    if (!module->GetMemberName(id)) {
-      return "the member page shows member " + std::to_string(id) + " in row " +
-             std::to_string(row) + ", whom the module does not know";
-    }
-  }
-  return {};
-}
-
 // ---- the loop -----------------------------------------------------------------------------------
 
 // Valid blocks the server sent since the last event join the corpora (mutated ones do not).
@@ -925,17 +871,7 @@ void Soak::TakeCorpus(bool valid) {
   const std::vector<Block>& delivered = m_session->Delivered();
   for (; m_deliveredSeen < delivered.size(); ++m_deliveredSeen) {
     const Block& block = delivered[m_deliveredSeen];
-    // A member list the server sends comes whole within one event; a mutated one may start a
-    // list that nothing completes (see CheckMemberRows).
-    if (block.size() >= 4 && (block[0] | (block[1] << 8)) == 1033) {
-      if (block[2] != 0 || block[3] != 0) {
-        // A failed 1033 takes the page's listener away; it listens again when shown again.
-        m_memberPageDeaf = true;
-        m_memberListOpen = true;
-      } else if (!m_memberPageDeaf) {
-        m_memberListOpen = !valid || block.size() < 5 || (block[4] & kMemberListComplete) == 0;
-      }
-    }
+    m_checks.BlockDelivered(block, valid);
     if (!valid || block.size() < 4) continue;
     std::vector<std::vector<uint8_t>>& kept =
         m_corpus[static_cast<uint16_t>(block[0] | (block[1] << 8))];
@@ -992,8 +928,6 @@ SoakResult Soak::Run() {
       desktop->Render();
     }
     if (outcome.failure.empty()) outcome.failure = m_checks.Check();
-    if (outcome.failure.empty()) outcome.failure = CheckQuestions();
-    if (outcome.failure.empty()) outcome.failure = CheckMemberRows();
     if (m_options.watchdog) m_options.watchdog->Disarm();
 
     ++result.eventCounts[kind.name];
