@@ -1,9 +1,11 @@
 #include "sandbox/soak/SoakChecks.h"
 
 #include "host/HostActors.h"
+#include "host/IKinhall.h"
 #include "host/trellis/CTrellisHelper.h"
 #include "host/trellis/Drawing.h"
 #include "host/trellis/XDesktop.h"
+#include "host/trellis/XItemGeometry.h"
 #include "host/trellis/XWindow.h"
 #include "sandbox/session/SandboxSession.h"
 
@@ -14,6 +16,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // The fonts whose use counts must come back after a release: the sizes a window script asks for.
 constexpr int kProbeFontSizes[] = {9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24};
+constexpr int kMemberListId = 10205;        // the member page's list
+constexpr uint8_t kMemberListComplete = 4;  // flag of the last message of a member list
 
 std::string Describe(const XWindow* window) {
   return "window " + std::to_string(window->GetID()) + " (" +
@@ -106,6 +110,23 @@ std::vector<XWindow*> SoakChecks::ModuleTopLevelWindows() {
 void SoakChecks::ModuleStarted() {
   m_moduleWindows.clear();
   for (XWindow* window : ModuleTopLevelWindows()) m_moduleWindows.insert(window);
+  m_boxesDropped = false;
+  m_memberListOpen = false;
+  m_memberPageDeaf = false;
+}
+
+void SoakChecks::BlockDelivered(const std::vector<uint8_t>& block, bool valid) {
+  // A member list the server sends comes whole within one event; a mutated one may start a
+  // list that nothing completes (see CheckMemberRows).
+  if (block.size() >= 4 && (block[0] | (block[1] << 8)) == 1033) {
+    if (block[2] != 0 || block[3] != 0) {
+      // A failed 1033 takes the page's listener away; it listens again when shown again.
+      m_memberPageDeaf = true;
+      m_memberListOpen = true;
+    } else if (!m_memberPageDeaf) {
+      m_memberListOpen = !valid || block.size() < 5 || (block[4] & kMemberListComplete) == 0;
+    }
+  }
 }
 
 std::string SoakChecks::Check() {
@@ -113,6 +134,8 @@ std::string SoakChecks::Check() {
   if (failure.empty()) failure = CheckModuleWindows();
   if (failure.empty()) failure = CheckWire();
   if (failure.empty()) failure = m_session.IsStarted() ? CheckSubscriptions() : CheckReleased();
+  if (failure.empty()) failure = CheckQuestions();
+  if (failure.empty()) failure = CheckMemberRows();
   return failure;
 }
 
@@ -228,6 +251,46 @@ std::string SoakChecks::CheckReleased() {
     if (uses != base.uses) {
       return "a font of size " + std::to_string(base.font->GetSize()) + " has " +
              std::to_string(uses) + " uses after the release, not " + std::to_string(base.uses);
+    }
+  }
+  return {};
+}
+
+// A window waits for the answer to its question (it takes no clicks) only while a box is open.
+std::string SoakChecks::CheckQuestions() {
+  if (!m_session.IsStarted() || m_boxesDropped || m_session.Host().Ui().OpenBoxCount() > 0)
+    return {};
+  for (XWindow* window : ModuleTopLevelWindows()) {
+    if (window && window->IsVisible() && window->IsTransparent()) {
+      return "window " + std::to_string(window->GetID()) +
+             " takes no clicks, waiting for an answer, though no box is open";
+    }
+  }
+  return {};
+}
+
+// The member page shows the module's own member list: every row it shows is a member the
+// module knows (GetMemberName, which other game modules ask). Only 1033 and 1051 change that
+// list, and the page rebuilds on every complete 1033 while it is shown and closes with 1051.
+// Between the first message of a list (which empties it) and the last (which the page waits
+// for) the two differ by design, and a 1033 with a result code takes the page's listener away
+// until it is shown again; so the check waits for a list the server sent whole to a page that
+// listens.
+std::string SoakChecks::CheckMemberRows() {
+  IKinhall* module = m_session.Module();
+  XWindow* window = module ? m_session.Desktop()->FindWindowByID(kMemberListId) : nullptr;
+  const auto* list = dynamic_cast<const XItemGeometry*>(window);
+  const bool shown = list && window->IsShown();
+  // Shown again, the page listens again and fills from the module's list as it is.
+  if (shown && !m_memberListShown) m_memberListOpen = m_memberPageDeaf = false;
+  m_memberListShown = shown;
+  if (!shown || m_memberListOpen) return {};
+  const int rows = list->GetItemCountOf(XItemKind::kRow);
+  for (int row = 0; row < rows; ++row) {
+    const uint32_t id = static_cast<uint32_t>(list->GetItemKey(XItemKind::kRow, row));
+    if (!module->GetMemberName(id)) {
+      return "the member page shows member " + std::to_string(id) + " in row " +
+             std::to_string(row) + ", whom the module does not know";
     }
   }
   return {};

@@ -1,4 +1,5 @@
-// What the soak checks after every event: the window tree and the host's bookkeeping.
+// What the soak checks after every event: the window tree, the wire, the host's bookkeeping and
+// two things the module's windows show (a question waiting for its box, the member list).
 //
 // Window tree: every window is held by the window its parent link names, once, at a sane depth,
 // with a rectangle that is not inverted; what the desktop points at (focus, capture, hover, the
@@ -13,9 +14,16 @@
 // each character's clan part once to its event 4186; once it is released nothing of it listens,
 // the host holds no picker of it, and the images and fonts it used are given back (the counts of
 // the toolkit are those from before its first start).
+//
+// Questions: with no box open, and none closed unanswered since the start, no window of the module
+// waits for an answer (takes no clicks).
+//
+// Member list: every row the shown member page shows is a member the module knows (GetMemberName),
+// once the server sent a list whole to a page that listens (BlockDelivered keeps track of that).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,10 +41,16 @@ class SoakChecks {
 
   // Before the first start: what the host holds without the module.
   void TakeBaseline();
-  // The module started (its windows are the desktop's new children) or its windows went.
+  // The module started (its windows are the desktop's new children; no box of it was dropped
+  // yet, its member page listens) or its windows went.
   void ModuleStarted();
   void WindowsDestroyed() { m_moduleWindows.clear(); }
   void ModuleReleased() { m_moduleWindows.clear(); }
+  // The host's open boxes were closed unanswered: the windows that asked them may wait until they
+  // are shown again.
+  void BoxesDropped() { m_boxesDropped = true; }
+  // A block the server delivered to the module; valid: as the server made it, not mutated.
+  void BlockDelivered(const std::vector<uint8_t>& block, bool valid);
 
   // A window the host put on the desktop before the module started (the game screen's world).
   bool IsHostWindow(const XWindow* window) const { return m_hostWindows.count(window) > 0; }
@@ -50,6 +64,8 @@ class SoakChecks {
   std::string CheckWire();
   std::string CheckSubscriptions();
   std::string CheckReleased();
+  std::string CheckQuestions();
+  std::string CheckMemberRows();
   std::vector<XWindow*> ModuleTopLevelWindows();
 
   SandboxSession& m_session;
@@ -64,6 +80,14 @@ class SoakChecks {
     int uses;
   };
   std::vector<FontUse> m_baseFonts;
+  // A box of this start was dropped unanswered: the window that asked it may wait until it is
+  // shown again.
+  bool m_boxesDropped = false;
+  // The last member list (1033) that arrived was mutated or did not complete its list, or the
+  // member page stopped listening (a 1033 with a result code) and was not shown again since.
+  bool m_memberListOpen = false;
+  bool m_memberPageDeaf = false;
+  bool m_memberListShown = false;  // at the last check
 };
 
 }  // namespace sandbox

@@ -1,10 +1,10 @@
 // The soak: seeded random sessions through the real plug-in, loaded from its library as the game
-// loads it. Each event is one thing a player, the server or the game does (a click anywhere or
-// aimed at a control, a list row or a menu item; keys; typed GBK text; the clan window's toggle;
-// host events 1, 2 and 3; answers to the host's boxes; a switch of role; server pushes, valid and
-// mutated; character data, valid and mutated; DestroyWindows; Release and a fresh start; unloading
-// and loading the library), and after each one the network settles and SoakChecks looks at the
-// window tree and the host's bookkeeping.
+// loads it. Each event (SoakEvents) is one thing a player, the server or the game does (a click
+// anywhere or aimed at a control, a list row or a menu item; keys; typed GBK text; the clan
+// window's toggle; host events 1, 2 and 3; answers to the host's boxes; a switch of role; server
+// pushes, valid and mutated; character data, valid and mutated; DestroyWindows; Release and a fresh
+// start; unloading and loading the library), and after each one the network settles and SoakChecks
+// looks at the window tree and the host's bookkeeping.
 //
 // Everything the soak chooses comes from the seed (SoakRandom), and the module's clock is the
 // sandbox's (SetTickCountForTesting, advanced by the seed), so `kinhall-sandbox --soak SEED COUNT`
