@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Kinhall/clan/IClanModule.h"
 #include "SrcClient/Kinhall/dialogs/RecvInvWnd.h"
 #include "SrcClient/Kinhall/kit/ClanMainWnd.h"
 #include "SrcClient/Kinhall/panel/ClanPanelWnd.h"
@@ -220,9 +221,12 @@ TEST_F(Lifetime, DestroyWindowsKeepsTheControllerAndForgetsTheListeners) {
 TEST_F(Lifetime, ReleaseUnsubscribesAndDestroysTheModule) {
   StartOrFail();
   Kinhall* m = &Module();
+  EXPECT_EQ(RunningClanModule(), static_cast<IClanModule*>(m));
   module->Release();
   module = nullptr;
   EXPECT_EQ(Kinhall::Current(), nullptr);
+  // A window built after this binds to nothing rather than to the module that went.
+  EXPECT_EQ(RunningClanModule(), nullptr);
   EXPECT_FALSE(host.Messages().IsSubscribed(m, kMessageClassClan));
   for (unsigned id : {1u, 2u, 3u}) EXPECT_FALSE(host.Events().IsSubscribed(m, id, 13, nullptr));
 }
