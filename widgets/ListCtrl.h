@@ -2,13 +2,19 @@
 // selection by mouse and keys, check-box cells and a tool tip for cut texts.
 //
 // Map:
-//   ListCtrl.cpp       construction, LoadProperty, rows and cells, selection, sorting entry points,
-//                      hit tests, scroll bar
-//   ListCtrlInput.cpp  mouse, wheel, keys, focus, enter/exit
-//   ListCtrlDraw.cpp   background (nine-grid skin, header image), header, rows, tool tip
-//   ListRows.h         the rows: cells and texts in blocks owned by the list, the shown order
-//   ListSort.h         the row sort (introsort) and its comparisons
-//   GbkTextFit.h       cutting a GBK text to a width with dots
+//   ListCtrl.cpp        construction, LoadProperty and the columns it reads, the skin
+//   ListCtrlRows.cpp    rows and cells: inserting, setting, reading, finding, deleting; check
+//                       cells; selection; batching (EndUpdate) and the scroll range the row
+//                       count gives
+//   ListCtrlSort.cpp    sort state, sorting by a column or a header click, numeric columns,
+//                       header hover
+//   ListCtrlLayout.cpp  header and item heights, visible count, scrolling, SetWindowPos; the
+//                       geometry below, the hit tests on it and XItemGeometry
+//   ListCtrlInput.cpp   mouse, wheel, keys, focus, enter/exit
+//   ListCtrlDraw.cpp    background (nine-grid skin, header image), header, rows, tool tip
+//   ListRows.h          the rows: cells and texts in blocks owned by the list, the shown order
+//   ListSort.h          the row sort (introsort) and its comparisons
+//   GbkTextFit.h        cutting a GBK text to a width with dots
 //
 // Geometry (screen pixels, window rectangle L, T, R, B), one layout for drawing, hit tests and the
 // places published through XItemGeometry (the "geometry" operations below):

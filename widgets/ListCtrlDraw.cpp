@@ -60,8 +60,8 @@ void ListCtrl::OnDraw(IEasel* easel, const RECT* rect) {
   if (m_rows.Count() > 0) DrawRows(easel);
 }
 
-// Header cells, rows and cells are placed by the geometry operations of ListCtrl.cpp, the same
-// that the hit tests use.
+// Header cells, rows and cells are placed by the geometry operations of ListCtrlLayout.cpp, the
+// same that the hit tests use.
 void ListCtrl::DrawHeader(IEasel* easel) {
   ITTFont* font = GetFont();
   const int top = GetContentRect().top;
