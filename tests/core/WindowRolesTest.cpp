@@ -222,7 +222,7 @@ class RecordingModule final : public IClanModule {
     return true;
   }
   bool SendUnionMessage(uint16_t, const void*, size_t) override { return false; }
-  void ShowNotice(uint32_t, const char* text) override { notices.push_back(text ? text : ""); }
+  void ShowNotice(uint32_t, const char*) override {}
   char* FilterText(const char*, char* destination, int) override { return destination; }
   bool CheckName(const char*) override { return true; }
   IBitmap* GetIcon(int16_t) const override { return nullptr; }
@@ -245,7 +245,6 @@ class RecordingModule final : public IClanModule {
   ClanWndMgr* GetWindowManager() const override { return &m_windows; }
 
   std::vector<uint16_t> sent;
-  std::vector<std::string> notices;
 
  private:
   mutable ClanController m_controller;
