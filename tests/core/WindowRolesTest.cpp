@@ -274,8 +274,8 @@ class AskingPage final : public ClanPageBase {
   int AskForMembers() { return Request(kMsgMemberList, 0, 0); }
 };
 
-// Windows reach the module only through their context: a window created under another module
-// sends, listens and shows its notices there, and the started module hears nothing of it.
+// Windows reach the module only through their context: a page created under another module sends
+// its requests there, and the started module sends nothing of it.
 TEST_F(WindowRoles, AWindowBoundToAModuleOfItsOwnSendsThroughThatModule) {
   RecordingModule own;
   XWindow parent;
