@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows builds of scripts/windows-build.sh under Wine (32-bit, Debian's wine32):
 #   1. the DLLs' tables: Kinhall.dll exports getKinhallInstance and nothing else, undecorated;
-#      Trellis.dll exports its classes with Microsoft decoration
+#      Trellis.dll exports its classes with Microsoft decoration; Kinhall.dll imports no name with
+#      a C++ standard-library type (scripts/module-imports.sh)
 #   2. kinhall-winhost.exe starts the Microsoft-ABI Kinhall.dll and plays its story; the picture
 #      of the screen lands in build/windows/winhost.png
 #   3. the MinGW test suite, through ctest
@@ -58,6 +59,11 @@ if [[ $what == all || $what == msvc ]]; then
   undecorated=$(grep -vc '^?' <<<"$trellis_exports" || true)
   echo "Kinhall.dll: getKinhallInstance only; Trellis.dll: $(wc -l <<<"$trellis_exports") names," \
     "$undecorated without C++ decoration"
+
+  echo "== Kinhall.dll: imports (no C++ standard-library type may cross into the game's DLLs)"
+  scripts/module-imports.sh "$bin/Kinhall.dll" >"$out/kinhall-imports.txt" ||
+    { cat "$out/kinhall-imports.txt"; exit 1; }
+  echo "Kinhall.dll: $(wc -l <"$out/kinhall-imports.txt") imports, none with std:: (build/windows/kinhall-imports.txt)"
 
   echo "== kinhall-winhost.exe under Wine"
   wine "$bin/kinhall-winhost.exe" --data "$(winepath -w "$root/data")" \

@@ -126,7 +126,8 @@ bool StaticBox::AddPlainText(const char* text) {
     const char* end = std::strchr(line, '\n');
     const int length =
         end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
-    m_container->AddLine({new XItemText(line, length, m_textColor, m_textFont)});
+    XItem* item = new XItemText(line, length, m_textColor, m_textFont);
+    m_container->AddLine(&item, 1);
     if (end == nullptr) break;
     line = end + 1;
   }

@@ -38,7 +38,7 @@ class TRELLIS_API XItemText : public XItem {
   XItemText(const char* text, WPixel color, ITTFont* font);
   XItemText(const char* text, int length, WPixel color, ITTFont* font);
 
-  const char* GetText() const { return m_text.c_str(); }
+  const char* GetText() const;
   WPixel GetColor() const { return m_color; }
   ITTFont* GetFont() const { return m_font; }
 
@@ -47,7 +47,7 @@ class TRELLIS_API XItemText : public XItem {
   void Draw(IEasel* easel, int x, int y) const override;
   int FitBytes(int width, bool mustTake) const override;
   XItem* Slice(int start, int end) const override;
-  int GetByteCount() const override { return static_cast<int>(m_text.size()); }
+  int GetByteCount() const override;
 
  private:
   std::string m_text;
@@ -86,10 +86,11 @@ class TRELLIS_API XItemContainer : public XWindow {
   // Adds an item (the container owns it) at the end of the last line (a first line is made when
   // there is none).
   void AddItem(XItem* item);
-  // Adds a line of items at once (owned).
-  void AddLine(const std::vector<XItem*>& items);
+  // Adds a line of the count items at items (owned; null items are skipped). A null array or a
+  // count of 0 adds an empty line.
+  void AddLine(XItem* const* items, int count);
 
-  int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+  int GetLineCount() const;
   int GetItemCount(int line) const;
   XItem* GetItem(int line, int index) const;  // null outside
   // Rows after wrapping, and the height they take (margins included).

@@ -39,7 +39,7 @@ class BasicSignal;
 // The side of a connection that receives calls. Destroying it disconnects it from every signal.
 class TRELLIS_API SlotHolder {
  public:
-  SlotHolder() = default;
+  SlotHolder();
   SlotHolder(const SlotHolder&) = delete;
   SlotHolder& operator=(const SlotHolder&) = delete;
   virtual ~SlotHolder();
@@ -101,7 +101,7 @@ class TRELLIS_API BasicConnection1 : public BasicConnection {
 // The connection list and its safe raise. Derived signals add typed connect and raise.
 class TRELLIS_API BasicSignal {
  public:
-  BasicSignal() = default;
+  BasicSignal();
   BasicSignal(const BasicSignal&) = delete;
   BasicSignal& operator=(const BasicSignal&) = delete;
   virtual ~BasicSignal();

@@ -66,7 +66,7 @@ class TRELLIS_API XWindow : public SlotHolder {
   XWindow* GetParent() const { return m_parent; }
   // The first descendant (not this window) with that id, depth-first in child order; null if none.
   XWindow* FindWindowByID(int id);
-  int GetChildCount() const { return static_cast<int>(m_children.size()); }
+  int GetChildCount() const;
   XWindow* GetChild(int index) const;  // null outside 0 .. count - 1
   // Puts this window on top of its siblings.
   void BringToTopLevel();
@@ -92,7 +92,7 @@ class TRELLIS_API XWindow : public SlotHolder {
 
   // ---- text and identity ----
   virtual void SetWindowTextA(const char* text);  // null = empty
-  const char* GetWindowTextA() const { return m_text.c_str(); }
+  const char* GetWindowTextA() const;
   void SetID(int id) { m_id = id; }
   int GetID() const { return m_id; }
   // The script node the window was built from (CTrellisHelper), or null.
@@ -164,7 +164,7 @@ class TRELLIS_API XWindow : public SlotHolder {
   // ---- script images ----
   // The image path given by the script ("bitmap"); LoadAllImage loads it as the window's bitmap.
   void SetBitmapPath(const char* path);
-  const char* GetBitmapPath() const { return m_bitmapPath.c_str(); }
+  const char* GetBitmapPath() const;
 
   // ---- overridable operations ----
   virtual int GetWindowType() const { return kWindowTypeWindow; }

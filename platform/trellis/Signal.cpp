@@ -6,6 +6,7 @@
 
 // ---- SlotHolder ----
 
+SlotHolder::SlotHolder() = default;
 SlotHolder::~SlotHolder() { disconnectAll(); }
 
 void SlotHolder::connectTo(BasicSignal* signal) {
@@ -28,6 +29,8 @@ void SlotHolder::ForgetSignal(BasicSignal* signal) {
 }
 
 // ---- BasicSignal ----
+
+BasicSignal::BasicSignal() = default;
 
 // One raise in progress. The destructor of a signal marks every frame; the connections being
 // invoked at that moment are handed to the outermost frame, which destroys them once their

@@ -23,6 +23,10 @@ XItemText::XItemText(const char* text, int length, WPixel color, ITTFont* font)
       m_font(font ? font : XFontCreate::GetDefaultFont()),
       m_width(m_font ? m_font->GetTextWidth(m_text.c_str()) : 0) {}
 
+const char* XItemText::GetText() const { return m_text.c_str(); }
+
+int XItemText::GetByteCount() const { return static_cast<int>(m_text.size()); }
+
 int XItemText::GetWidth() const { return m_width; }
 
 int XItemText::GetHeight() const { return m_font ? m_font->GetHeight() : 0; }
@@ -113,14 +117,16 @@ void XItemContainer::AddItem(XItem* item) {
   InvalidRect();
 }
 
-void XItemContainer::AddLine(const std::vector<XItem*>& items) {
+void XItemContainer::AddLine(XItem* const* items, int count) {
   m_lines.emplace_back();
-  for (XItem* item : items) {
-    if (item) m_lines.back().push_back(item);
+  for (int i = 0; items && i < count; ++i) {
+    if (items[i]) m_lines.back().push_back(items[i]);
   }
   m_layoutValid = false;
   InvalidRect();
 }
+
+int XItemContainer::GetLineCount() const { return static_cast<int>(m_lines.size()); }
 
 int XItemContainer::GetItemCount(int line) const {
   if (line < 0 || line >= GetLineCount()) return 0;

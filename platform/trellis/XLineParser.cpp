@@ -214,6 +214,6 @@ bool XLineParser::ParseLine(const char* text, int length) {
   std::vector<XItem*> line;
   line.reserve(items.size());
   for (auto& item : items) line.push_back(item.release());
-  m_container->AddLine(line);
+  m_container->AddLine(line.data(), static_cast<int>(line.size()));
   return true;
 }

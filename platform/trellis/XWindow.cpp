@@ -378,6 +378,11 @@ void XWindow::OnMouseExit() {}
 void XWindow::OnSetFocus() {}
 void XWindow::OnKillFocus() {}
 
+// Out of line so that the module never reads the toolkit's own containers.
+int XWindow::GetChildCount() const { return static_cast<int>(m_children.size()); }
+const char* XWindow::GetWindowTextA() const { return m_text.c_str(); }
+const char* XWindow::GetBitmapPath() const { return m_bitmapPath.c_str(); }
+
 int XWindow::PrepareBitmapFlags(IBitmap* bitmap) const {
   if (m_alpha <= 0) return -1;
   int flags = kBlitCopy;

@@ -96,6 +96,30 @@ TEST_F(RichTextTest, MalformedLinesAreRefusedWhole) {
   EXPECT_FALSE(orphan.ParseLine("<text>x</text>")) << "no container";
 }
 
+// The container takes a line as a plain array: null entries are skipped, and a null array or a
+// count below 1 still starts a line of its own.
+TEST_F(RichTextTest, AddLineTakesThePlainArrayItIsGiven) {
+  const WPixel white(255, 255, 255);
+  XItem* three[] = {new XItemText("a", white, nullptr), nullptr,
+                    new XItemText("b", white, nullptr)};
+  m_container->AddLine(three, 3);
+  m_container->AddLine(nullptr, 3);
+  XItem* one[] = {new XItemText("c", white, nullptr)};
+  m_container->AddLine(one, 0);
+  m_container->AddLine(one, -1);
+  delete one[0];  // never taken by the container
+  XItem* last[] = {new XItemText("d", white, nullptr)};
+  m_container->AddLine(last, 1);
+
+  ASSERT_EQ(m_container->GetLineCount(), 5);
+  const int counts[] = {2, 0, 0, 0, 1};
+  for (int line = 0; line < 5; ++line) EXPECT_EQ(m_container->GetItemCount(line), counts[line]);
+  EXPECT_STREQ(Item(0, 0)->GetText(), "a");
+  EXPECT_STREQ(Item(0, 1)->GetText(), "b");
+  EXPECT_STREQ(Item(4, 0)->GetText(), "d");
+  EXPECT_EQ(Item(4, 0)->GetByteCount(), 1);
+}
+
 TEST_F(RichTextTest, ParsingStopsAtTheGivenLength) {
   const std::string line = "<text>ab</text><text>cd</text>";
   // A heap copy without a terminating zero: reading past its end would be caught.
