@@ -9,4 +9,14 @@
 #define KH_BEDROCK_API __attribute__((visibility("default")))
 #endif
 
-extern "C" KH_BEDROCK_API void SysLogSave(const char* text);
+// The C calling convention, spelled out: the game calls in and links against these names with it.
+#ifndef KH_CDECL
+#ifdef _WIN32
+#define KH_CDECL __cdecl
+#else
+#define KH_CDECL
+#endif
+#endif
+
+typedef void(KH_CDECL* SysLogSaveFn)(const char* text);
+extern "C" KH_BEDROCK_API void KH_CDECL SysLogSave(const char* text);

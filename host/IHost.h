@@ -27,12 +27,13 @@ class IHost {
   KH_RESERVED_SLOT(13)
   virtual ITextService* GetTextService() = 0;  // 14
 
-  // Services without a slot.
+  // Services without a slot, right after the table pointer in this order (host/GameBoundary.h
+  // checks the offsets).
+  INetConnection* connection = nullptr;
+  IEventService* events = nullptr;
   ILogSink* logSink = nullptr;
   IScriptLoader* scriptLoader = nullptr;
   IResourceManager* resources = nullptr;
-  IEventService* events = nullptr;
-  INetConnection* connection = nullptr;
   IActor* player = nullptr;  // the player's own character
   ISceneService* scene = nullptr;
   IUiService* ui = nullptr;

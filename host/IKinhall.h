@@ -46,6 +46,15 @@ class IKinhallPart : public IActorPart {
 
 enum : int { kKinhallInterfaceVersion = 1 };
 
+// The C calling convention, spelled out: the game calls in and links against these names with it.
+#ifndef KH_CDECL
+#ifdef _WIN32
+#define KH_CDECL __cdecl
+#else
+#define KH_CDECL
+#endif
+#endif
+
 #ifdef _WIN32
 #define KH_MODULE_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -54,5 +63,5 @@ enum : int { kKinhallInterfaceVersion = 1 };
 
 // The module's only export. version must be 1; on success *out receives the started module and
 // the answer is 1. On 0 the host must not use *out.
-typedef int (*GetKinhallInstanceFn)(int version, IHost* host, IKinhall** out);
-KH_MODULE_EXPORT int getKinhallInstance(int version, IHost* host, IKinhall** out);
+typedef int(KH_CDECL* GetKinhallInstanceFn)(int version, IHost* host, IKinhall** out);
+KH_MODULE_EXPORT int KH_CDECL getKinhallInstance(int version, IHost* host, IKinhall** out);

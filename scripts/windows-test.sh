@@ -64,6 +64,11 @@ if [[ $what == all || $what == msvc ]]; then
   scripts/module-imports.sh "$bin/Kinhall.dll" >"$out/kinhall-imports.txt" ||
     { cat "$out/kinhall-imports.txt"; exit 1; }
   echo "Kinhall.dll: $(wc -l <"$out/kinhall-imports.txt") imports, none with std:: (build/windows/kinhall-imports.txt)"
+  # Bedrock's log function by its undecorated C name (a cdecl name carries no @ suffix).
+  grep -qxF "Bedrock.dll: SysLogSave" "$out/kinhall-imports.txt" ||
+    { echo "error: Kinhall.dll does not import SysLogSave from Bedrock.dll by its C name" >&2; exit 1; }
+  echo "== toolkit classes the module derives from: sizes and table lengths (host/GameBoundary.h)"
+  scripts/toolkit-layout.sh
 
   echo "== kinhall-winhost.exe under Wine"
   wine "$bin/kinhall-winhost.exe" --data "$(winepath -w "$root/data")" \

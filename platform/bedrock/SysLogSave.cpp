@@ -10,7 +10,7 @@ std::vector<std::string>& Texts() {
 }
 }  // namespace
 
-extern "C" void SysLogSave(const char* text) {
+extern "C" void KH_CDECL SysLogSave(const char* text) {
   if (!text) return;
   Texts().emplace_back(text);
   std::fprintf(stderr, "[syslog] %s\n", text);

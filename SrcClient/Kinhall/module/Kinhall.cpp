@@ -15,6 +15,7 @@
 #include "SrcClient/Kinhall/module/HeadTitleSetter.h"
 #include "SrcClient/Kinhall/module/KinhallPate.h"
 #include "SrcClient/Texts/GbkTexts.h"
+#include "host/GameBoundary.h"  // the game-side assumptions, checked wherever the module builds
 #include "host/IHost.h"
 #include "host/IResObject.h"
 
@@ -45,7 +46,7 @@ unsigned HandleBits(const void* handle) {
 
 // ---- the export and the singleton ---------------------------------------------------------------
 
-KH_MODULE_EXPORT int getKinhallInstance(int version, IHost* host, IKinhall** out) {
+KH_MODULE_EXPORT int KH_CDECL getKinhallInstance(int version, IHost* host, IKinhall** out) {
   if (version != kKinhallInterfaceVersion) return 0;
   Kinhall* module = Kinhall::Instance();
   if (!module) return 0;
