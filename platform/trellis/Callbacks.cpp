@@ -10,15 +10,13 @@ namespace trellis {
 namespace {
 
 int g_depth = 0;
-std::vector<XWindow*>& Deferred() {
-  static std::vector<XWindow*>* windows = new std::vector<XWindow*>();
-  return *windows;
-}
+// Made when the library loads, not on first use: the first use may be a window's destructor,
+// which must not need memory. Never freed, so windows destroyed late still find them.
+std::vector<XWindow*>* const g_deferred = new std::vector<XWindow*>();
+std::vector<XScrollBar*>* const g_attachedBars = new std::vector<XScrollBar*>();
 
-std::vector<XScrollBar*>& AttachedBars() {
-  static std::vector<XScrollBar*>* bars = new std::vector<XScrollBar*>();
-  return *bars;
-}
+std::vector<XWindow*>& Deferred() { return *g_deferred; }
+std::vector<XScrollBar*>& AttachedBars() { return *g_attachedBars; }
 
 }  // namespace
 
