@@ -32,8 +32,14 @@ foreach(required KINHALL_WINDOWS_DEPS KINHALL_HOST_TOOLS)
   endif()
 endforeach()
 
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+else()
+  # The MinGW build is for the tests only and has the other C++ ABI: its programs and DLLs go to a
+  # folder, and its DLLs carry names, that cannot be taken for the game's (below).
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/itanium-test-bin)
+endif()
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 # The toolkit, Bedrock and the module carry their Windows names: Trellis.dll, not libTrellis.dll.
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
@@ -119,7 +125,13 @@ if(KINHALL_WINDOWS_ABI STREQUAL "msvc")
   add_subdirectory(platform/windows/host)
   add_subdirectory(tests/abi)
 else()
+  foreach(dll Kinhall Trellis Bedrock)
+    set_target_properties(${dll} PROPERTIES OUTPUT_NAME ${dll}-itanium-test)
+  endforeach()
   add_subdirectory(sandbox)
+  # The sandbox program finds the module beside itself by that name.
+  target_compile_definitions(KinhallSandboxSession PRIVATE
+                             KINHALL_MODULE_FILE_NAME="$<TARGET_FILE_NAME:Kinhall>")
   # What does not port (README, "Windows builds"): e2e_core loads Kinhall.so with dlopen and
   # reads its ELF exports with nm, and e2e/SandboxProgramTest runs the sandbox program through a
   # POSIX shell (popen, waitpid). On Windows kinhall-winhost loads the Microsoft-ABI Kinhall.dll

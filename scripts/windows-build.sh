@@ -5,7 +5,8 @@
 #   scripts/windows-build.sh msvc     Microsoft's C++ ABI, the game client's: build/windows/msvc/bin/
 #                                     Kinhall.dll, Trellis.dll, Bedrock.dll, kinhall-winhost.exe;
 #                                     the table layout check (vtable-check) runs as part of it
-#   scripts/windows-build.sh mingw    MinGW (posix threads): the test suite, build/windows/mingw/bin/
+#   scripts/windows-build.sh mingw    MinGW (posix threads): the test suite, build/windows/mingw/
+#                                     itanium-test-bin/ (its DLLs named *-itanium-test.dll)
 #
 # scripts/windows-test.sh runs the results under Wine. Everything stays below build/windows/:
 #   deps/src/            FreeType and pugixml from Debian's source packages (apt-get source)
@@ -129,5 +130,5 @@ if [[ $what == all || $what == msvc ]]; then
 fi
 if [[ $what == all || $what == mingw ]]; then
   build mingw i686-w64-mingw32.cmake
-  echo "MinGW: the test programs in build/windows/mingw/bin (scripts/windows-test.sh runs them)"
+  echo "MinGW: the test programs in build/windows/mingw/itanium-test-bin (scripts/windows-test.sh runs them)"
 fi

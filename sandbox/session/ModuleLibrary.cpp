@@ -81,13 +81,17 @@ void ModuleLibrary::Unload() {
 }
 
 #ifdef _WIN32
+#ifndef KINHALL_MODULE_FILE_NAME
+#define KINHALL_MODULE_FILE_NAME "Kinhall.dll"
+#endif
 std::string ModulePathBesideProgram() {
   char self[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return "Kinhall.dll";
+  if (length == 0 || length >= MAX_PATH) return KINHALL_MODULE_FILE_NAME;
   std::string path(self, length);
   const size_t slash = path.find_last_of("\\/");
-  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "\\Kinhall.dll";
+  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "\\" +
+         KINHALL_MODULE_FILE_NAME;
 }
 #else
 std::string ModulePathBesideProgram() {
