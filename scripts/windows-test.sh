@@ -6,16 +6,20 @@
 #   2. kinhall-winhost.exe starts the Microsoft-ABI Kinhall.dll and plays its story; the picture
 #      of the screen lands in build/windows/winhost.png
 #   3. the MinGW test suite, through ctest
+#   package: the release zip of scripts/package.sh, unpacked into an empty folder and checked
+#      against its SHA256SUMS; kinhall-winhost.exe, alone in a folder of its own, plays its story
+#      with the unpacked DLLs and data only (picture: build/windows/package-check/winhost.png)
 #
 #   scripts/windows-test.sh           all three
 #   scripts/windows-test.sh msvc      1 and 2
 #   scripts/windows-test.sh mingw     3
+#   scripts/windows-test.sh package   the package (not part of "all")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 what="${1:-all}"
-case "$what" in all | msvc | mingw) ;; *)
-  echo "usage: $0 [all|msvc|mingw]" >&2
+case "$what" in all | msvc | mingw | package) ;; *)
+  echo "usage: $0 [all|msvc|mingw|package]" >&2
   exit 2
   ;;
 esac
@@ -85,4 +89,24 @@ if [[ $what == all || $what == mingw ]]; then
   # same test passed alone and in the Linux builds, the sanitizer build included). A second
   # failure fails the suite.
   ctest --test-dir "$out/mingw" -j "$(nproc)" --output-on-failure --repeat until-pass:2
+fi
+
+if [[ $what == package ]]; then
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/msvc/CMakeCache.txt" 2>/dev/null || true)
+  zip=$root/dist/kinhall-$version-win32.zip
+  [[ -n $version && -f $zip ]] || { echo "error: no package; run scripts/package.sh" >&2; exit 1; }
+  check=$out/package-check
+  rm -rf "$check" && mkdir -p "$check/unpacked" "$check/host"
+  unzip -q "$zip" -d "$check/unpacked"
+  files=$check/unpacked/kinhall-$version-win32
+  echo "== package: $(basename "$zip") against its SHA256SUMS"
+  (cd "$files" && sha256sum --quiet -c SHA256SUMS)
+  # The host program alone: every DLL it and the module load must come from the package, found
+  # through the search path.
+  cp "$out/msvc/bin/kinhall-winhost.exe" "$check/host/"
+  echo "== package: kinhall-winhost.exe under Wine with the unpacked files only"
+  WINEPATH=$(winepath -w "$files") wine "$check/host/kinhall-winhost.exe" \
+    --data "$(winepath -w "$files/data")" --module "$(winepath -w "$files/Kinhall.dll")" \
+    --out "$(winepath -w "$check/winhost.png")"
+  echo "picture: build/windows/package-check/winhost.png"
 fi
