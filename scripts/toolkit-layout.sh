@@ -52,7 +52,7 @@ for cls in XWindow XGeneralMainWnd XButton; do
     -nostdinc++ -isystem "$libcxx" -D_LIBCPP_NO_VCRUNTIME -D_LIBCPP_HAS_NO_THREADS \
     -D_LIBCPP_DISABLE_EXTERN_TEMPLATE -D_LIBCPP_NO_AUTO_LINK -D_LIBCPP_DISABLE_VISIBILITY_ANNOTATIONS \
     -fgnuc-version=4.2.1 -D_X86_ -D__USE_MINGW_ANSI_STDIO=0 -D__CRT__NO_INLINE -D__declspec=__declspec \
-    -isystem "$mingw" "${includes[@]}" -I"$root" ${CXXFLAGS:-} \
+    -isystem "$mingw" "${includes[@]}" ${CXXFLAGS:-} -I"$root" \
     -Xclang -fdump-record-layouts -Xclang -fdump-vtable-layouts "$probe" >"$work/$cls.txt" 2>"$work/$cls.err"; then
     echo "$cls: the headers do not compile with it:" >&2
     head -5 "$work/$cls.err" >&2
