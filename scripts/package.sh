@@ -89,8 +89,9 @@ for doc in "${docs[@]}"; do
   fi
 done
 rmdir "$stage/$name/docs" 2>/dev/null || true
-(cd "$stage/$name" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort |
-  xargs -d '\n' sha256sum >SHA256SUMS)
+(cd "$stage/$name" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
+  xargs -d '\n' sha256sum >"$stage/SHA256SUMS")
+mv "$stage/SHA256SUMS" "$stage/$name/SHA256SUMS"
 
 mkdir -p dist
 zip=$root/dist/$name.zip
