@@ -71,6 +71,15 @@ if [[ $what == all || $what == msvc ]]; then
   # Bedrock's log function by its undecorated C name (a cdecl name carries no @ suffix).
   grep -qxF "Bedrock.dll: SysLogSave" "$out/kinhall-imports.txt" ||
     { echo "error: Kinhall.dll does not import SysLogSave from Bedrock.dll by its C name" >&2; exit 1; }
+  # Every name Kinhall.dll takes from our Trellis.dll and Bedrock.dll is among their exports (Wine
+  # would load the module without one and fail only at its first call).
+  for dll in Trellis.dll Bedrock.dll; do
+    wanted=$(llvm-readobj-14 --coff-imports "$bin/Kinhall.dll" |
+      awk -v dll="$dll" '/^ *Name: / { on = ($2 == dll) } on && /^ *Symbol: / { print $2 }')
+    missing=$(comm -23 <(sort -u <<<"$wanted") <(exports "$bin/$dll" | sort -u))
+    [[ -z $missing ]] || { echo "error: Kinhall.dll imports from $dll what it does not export:" >&2
+      echo "$missing" >&2; exit 1; }
+  done
   echo "== toolkit classes the module derives from: sizes and table lengths (host/GameBoundary.h)"
   scripts/toolkit-layout.sh
 
