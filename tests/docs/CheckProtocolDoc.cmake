@@ -1,0 +1,31 @@
+# docs/protocol.md is what protocol-doc writes, and it names every message id of ClanProtocol.h.
+#   cmake -DTOOL=<protocol-doc> -DDOC=<docs/protocol.md> -DPROTOCOL=<ClanProtocol.h> -P this
+execute_process(COMMAND ${TOOL} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "protocol-doc failed (${status}): a field table no longer fits the code")
+endif()
+file(READ ${DOC} committed)
+if(NOT generated STREQUAL committed)
+  message(FATAL_ERROR "docs/protocol.md is not what protocol-doc writes; re-make it with "
+                      "build/default/bin/protocol-doc > docs/protocol.md")
+endif()
+
+# Every enumerator of ClanMsgId has its row in the table of message ids.
+file(READ ${PROTOCOL} header)
+string(REGEX MATCH "enum ClanMsgId[^}]*}" ids "${header}")
+string(REGEX MATCHALL "(kMsg[A-Za-z]+) = ([0-9]+)" entries "${ids}")
+list(LENGTH entries count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no message ids found in ${PROTOCOL}")
+endif()
+set(missing "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "(kMsg[A-Za-z]+) = ([0-9]+)" "| \\2 | `\\1` |" row "${entry}")
+  string(FIND "${committed}" "${row}" at)
+  if(at EQUAL -1)
+    list(APPEND missing "${entry}")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "docs/protocol.md has no row for: ${missing}")
+endif()
