@@ -82,13 +82,9 @@ rm -rf "$stage" && mkdir -p "$stage/$name/data" "$stage/$name/docs"
 cp "$bin/Kinhall.dll" "$bin/Trellis.dll" "$bin/Bedrock.dll" "$stage/$name/"
 cp -R data/Data data/Cursor "$stage/$name/data/"
 for doc in "${docs[@]}"; do
-  if [[ -f $doc ]]; then
-    cp "$doc" "$stage/$name/docs/"
-  else
-    echo "package: $doc is not written yet; left out" >&2
-  fi
+  [[ -f $doc ]] || fail "$doc is missing"
+  cp "$doc" "$stage/$name/docs/"
 done
-rmdir "$stage/$name/docs" 2>/dev/null || true
 (cd "$stage/$name" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
   xargs -d '\n' sha256sum >"$stage/SHA256SUMS")
 mv "$stage/SHA256SUMS" "$stage/$name/SHA256SUMS"
