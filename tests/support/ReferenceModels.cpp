@@ -224,6 +224,20 @@ std::string CityName(int index, bool withSuffix) {
   return withSuffix ? names[index - 1] + Gbk("城") : names[index - 1];
 }
 
+std::string HeadTitleCities(const std::vector<uint8_t>& cities, size_t room) {
+  std::vector<int> order(cities.begin(), cities.end());
+  std::sort(order.begin(), order.end());
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  std::stable_partition(order.begin(), order.end(), [](int city) { return city == 4; });
+  std::string text;
+  for (int city : order) {
+    const std::string next = (text.empty() ? "" : " ") + CityName(city, false);
+    if (text.size() + next.size() > room - 1) break;
+    text += next;
+  }
+  return text;
+}
+
 int FitLineBytes(ITTFont* font, const std::string& text, int width, bool mustTake) {
   if (text.empty()) return 0;
   if (font == nullptr || WidthOf(font, text) <= width) return static_cast<int>(text.size());

@@ -43,6 +43,11 @@ std::string PositionTitle(int code, const std::string (&customTitles)[6]);
 // The city table: the bare name, or the name with the city suffix; "无效" outside 1 to 5.
 std::string CityName(int index, bool withSuffix);
 
+// The cities line of a head title, for the cities a clan holds (in any order, repeats allowed):
+// the bare names in ascending order of index with city 4 in front, one blank between
+// neighbours, as many whole names as a text of at most room - 1 bytes holds.
+std::string HeadTitleCities(const std::vector<uint8_t>& cities, size_t room);
+
 // Chinese line breaking: the bytes of the longest leading part of text that is at most width
 // pixels wide and ends where a row may end (the whole text when all of it fits). A row may end
 // between any two characters, except that closing punctuation never starts a row, an opening
