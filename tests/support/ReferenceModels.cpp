@@ -34,12 +34,13 @@ bool IsIn(const std::vector<std::string>& set, const std::string& c) {
   return std::find(set.begin(), set.end(), c) != set.end();
 }
 
-// Closing punctuation: never the first character of a row.
+// Closing punctuation: never the first character of a row (the katakana middle dot, which has
+// no GBK form, cannot be among a text's characters).
 const std::vector<std::string>& ClosingMarks() {
   static const std::vector<std::string> set = GbkSet({
-      "!",  ")",  ",",  ".",  ":",  ";",  "?",  "]",  "}",  "·",  "’",  "”",
-      "…",  "、", "。", "々", "〉", "》", "」", "』", "】", "〕", "〗", "・",
-      "！", "％", "）", "，", "．", "：", "；", "？", "］", "｝",
+      "!",  ")",  ",",  ".",  ":",  ";",  "?",  "]",  "}",  "·",  "’",
+      "”",  "…",  "、", "。", "々", "〉", "》", "」", "』", "】", "〕",
+      "〗", "！", "％", "）", "，", "．", "：", "；", "？", "］", "｝",
   });
   return set;
 }
@@ -77,9 +78,10 @@ bool MayEndAfter(const std::vector<std::string>& chars, size_t k) {
   const std::string& after = chars[k];
   if (IsIn(OpeningMarks(), before) || IsIn(ClosingMarks(), after)) return false;
   if (IsLatin(before) && IsLatin(after)) {
-    // Inside a word: the row ends after the last blank before it instead, when there is one.
+    // Inside a word the row ends before the word instead (after its blank, or after the
+    // character it follows); only a word that begins the row is cut where it must be.
     for (size_t i = 0; i + 1 < k; ++i) {
-      if (chars[i] == " ") return false;
+      if (!IsLatin(chars[i])) return false;
     }
   }
   return true;

@@ -51,9 +51,10 @@ std::string HeadTitleCities(const std::vector<uint8_t>& cities, size_t room);
 // Chinese line breaking: the bytes of the longest leading part of text that is at most width
 // pixels wide and ends where a row may end (the whole text when all of it fits). A row may end
 // between any two characters, except that closing punctuation never starts a row, an opening
-// bracket never ends one, and inside a word of Latin letters the row ends after the last blank
-// before it. When no part ends so: 0, or with mustTake the widest part that fits whatever the
-// rules (at least one character).
+// bracket never ends one, and a row does not end inside a word of Latin letters (a run of
+// single-byte characters other than the blank) but before it: after the blank before the word,
+// or after the character it follows. A word that begins the row may be cut. When no part ends
+// so: 0, or with mustTake the widest part that fits whatever the rules (at least one character).
 int FitLineBytes(ITTFont* font, const std::string& text, int width, bool mustTake);
 
 // Seeded texts: count characters, each ASCII (blanks, letters, digits, punctuation) or a
