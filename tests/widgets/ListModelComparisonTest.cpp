@@ -154,6 +154,25 @@ class ListSortModelTest : public ListTest {
     return out.str();
   }
 
+  // The ids in the model's order (equal keys in the order of the rows given) and in the list's.
+  static std::string ModelOrder(const std::vector<GeneratedRow>& rows, const RowCompare& compare,
+                                bool ascending) {
+    std::vector<GeneratedRow> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const GeneratedRow& a, const GeneratedRow& b) {
+                       return ascending ? compare(a, b) < 0 : compare(a, b) > 0;
+                     });
+    std::ostringstream out;
+    for (const GeneratedRow& row : sorted) out << ' ' << row.id;
+    return out.str();
+  }
+
+  static std::string ListOrder(ListCtrl* list) {
+    std::ostringstream out;
+    for (int r = 0; r < list->GetItemCount(); ++r) out << ' ' << list->GetItemData(r, kIdColumn);
+    return out.str();
+  }
+
   // Reads the list back after a sort of column col and checks it against the model: every row
   // once, whole (its cells and its mark went along with it), and each row after the one before
   // in the model's order for the direction. Rows with equal keys may stand in any order.
@@ -188,7 +207,9 @@ class ListSortModelTest : public ListTest {
         if (ascending ? order > 0 : order < 0) {
           ADD_FAILURE() << what << ", " << (ascending ? "ascending" : "descending") << ": "
                         << Describe(row) << " is shown after " << Describe(*previous)
-                        << ", the model puts it first";
+                        << ", the model puts it first; rows by id, the model's order "
+                        << ModelOrder(rows, compare, ascending) << ", the list's "
+                        << ListOrder(list);
           return false;
         }
       }
