@@ -271,3 +271,61 @@ TEST_F(ListSortModelTest, RowsWithEqualKeysStayWholeInEveryKindOfColumn) {
     CheckHeaderSorts(col, true, 303 + static_cast<uint32_t>(col), 800);
   }
 }
+
+namespace {
+
+class ListDrawnFitTest : public ListTest {};
+
+}  // namespace
+
+// What the list draws in a cell too narrow for its text is what the model gives: each row holds
+// a generated text in the narrow column and the model's answer in a wide column beside it, and
+// the narrow cell's pixels must be those of the wide cell's start.
+TEST_F(ListDrawnFitTest, CutCellsShowTheModelsText) {
+  ITTFont* font = XFontCreate::GetDefaultFont();
+  std::mt19937 random(5150);
+  int failures = 0;
+  for (int i = 0; i < 40 && failures < 5; ++i) {
+    const int colwith = 12 + static_cast<int>(random() % 110);
+    ListCtrl* list =
+        MakeList("itemheight='16'", "<c caption='a' colwith='" + std::to_string(colwith) +
+                                        "'/><c caption='b' colwith='400'/>");
+    ASSERT_NE(list, nullptr);
+    RECT narrow{};
+    for (int r = 0; r < 8; ++r) {
+      const std::string text = model::RandomGbkText(random, 1 + static_cast<int>(random() % 14));
+      ASSERT_TRUE(list->InsertItem(r, text.c_str(), 0, false));
+      ASSERT_TRUE(list->GetCellRect(r, 0, &narrow));
+      bool shortened = false;
+      const std::string expected =
+          model::FitListText(font, text, narrow.right - narrow.left, &shortened);
+      ASSERT_TRUE(list->SetItemText(r, 1, expected.c_str(), 0));
+    }
+    m_desktop->RenderAll();
+    IEasel* easel = m_desktop->GetEasel();
+    for (int r = 0; r < 8; ++r) {
+      RECT wide{};
+      ASSERT_TRUE(list->GetCellRect(r, 0, &narrow));
+      ASSERT_TRUE(list->GetCellRect(r, 1, &wide));
+      const char* reference = list->GetItemText(r, 1);
+      ASSERT_LE(font->GetTextWidth(reference), wide.right - wide.left) << "the model's text fits";
+      bool same = true;
+      for (int y = narrow.top; y < narrow.bottom && same; ++y) {
+        for (int x = 0; x < narrow.right - narrow.left && same; ++x) {
+          same = easel->GetPixel(narrow.left + x, y) == easel->GetPixel(wide.left + x, y);
+        }
+      }
+      if (!same) {
+        ++failures;
+        const std::string text = list->GetItemText(r, 0);
+        bool shortened = false;
+        ADD_FAILURE() << "text " << model::Escaped(text) << " in a cell "
+                      << narrow.right - narrow.left << " pixels wide is not drawn as the model's "
+                      << model::Escaped(list->GetItemText(r, 1)) << "; the list's cut is "
+                      << model::Escaped(FitGbkText(font, text.c_str(), narrow.right - narrow.left,
+                                                   &shortened));
+      }
+    }
+    list->Release();
+  }
+}
