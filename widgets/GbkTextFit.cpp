@@ -25,8 +25,9 @@ GbkTextCut CutGbkText(ITTFont* font, const char* text, int length, int width) {
   int kept = fitChars > shortChars ? fitChars : shortChars;
   // The byte length of the first k characters, for the last few k walked.
   auto boundary = [&bounds](int k) { return k == 0 ? 0 : bounds[k % 4]; };
+  // At most three characters turn into dots, so the walk back stays within the boundaries kept.
   int dots = 0;
-  while (kept > 1) {
+  while (kept > 1 && dots < 3) {
     const int size = boundary(kept) - boundary(kept - 1);
     if (dots + size > 3) break;
     dots += size;

@@ -3,8 +3,9 @@
 //
 // Rules of Chinese line breaking: a row may end between any two characters, except that closing
 // punctuation ("。", "，", "、", "！", "？", "）", "」", "》", ...) never starts a row and opening
-// brackets ("（", "「", "《", "“", ...) never end one; inside a word of Latin letters a row breaks
-// after the last blank.
+// brackets ("（", "「", "《", "“", ...) never end one; a row does not break inside a word of Latin
+// letters (single bytes other than the blank) but before it, after its blank or after the
+// character it follows, unless the word begins the row.
 #pragma once
 
 #include "host/trellis/TrellisApi.h"

@@ -31,15 +31,20 @@ bool IsIn(const uint32_t (&table)[N], uint32_t c) {
   return std::find(std::begin(table), std::end(table), c) != std::end(table);
 }
 
+// The character's code point; 0 for bytes that do not decode, which are no punctuation (the
+// decoder shows them as "?", which would count as a closing mark).
 uint32_t CodeOf(const char* text, int length) {
   if (!text || length <= 0) return 0;
   int pos = 0;
-  return trellis::DecodeGbk(text, pos, length);
+  const uint32_t code = trellis::DecodeGbk(text, pos, length);
+  return code == '?' && text[0] != '?' ? 0 : code;
 }
 
-bool IsLatinLetter(char c) {
-  const unsigned char byte = static_cast<unsigned char>(c);
-  return byte < 0x80 && c != ' ';
+// Whether the character at text[pos] belongs to a word of Latin letters: a single byte below
+// 0x80 that is not a blank (a trail byte of a double-byte character is none).
+bool IsLatinLetter(const char* text, int pos, int length) {
+  const unsigned char byte = static_cast<unsigned char>(text[pos]);
+  return trellis::GbkCharLength(text, pos, length) == 1 && byte < 0x80 && byte != ' ';
 }
 
 }  // namespace
@@ -64,40 +69,36 @@ int XLineBreak::LastCharStart(const char* text, int length) {
 int XLineBreak::FitBytes(ITTFont* font, const char* text, int length, int width, bool mustTake) {
   if (!text || length <= 0) return 0;
   if (!font || font->GetTextWidthN(text, length) <= width) return length;
-  // The characters that fit, with where each starts.
+  // The characters that fit, with where each starts, and the first that is no Latin letter.
   std::vector<int> starts;
   int pos = 0;
   int used = 0;
-  int lastBlank = -1;
+  int firstOther = -1;
   while (pos < length) {
     const int next = pos + trellis::GbkCharLength(text, pos, length);
     const int advance = font->GetTextWidthN(text + pos, next - pos);
     if (used + advance > width) break;
     used += advance;
+    if (firstOther < 0 && !IsLatinLetter(text, pos, length)) {
+      firstOther = static_cast<int>(starts.size());
+    }
     starts.push_back(pos);
-    if (text[pos] == ' ') lastBlank = next;
     pos = next;
   }
   const int widest = pos;
-  // Inside a word of Latin letters, break after the last blank instead.
-  if (pos > 0 && pos < length && lastBlank > 0 && IsLatinLetter(text[pos]) &&
-      IsLatinLetter(text[pos - 1])) {
-    pos = lastBlank;
-    while (!starts.empty() && starts.back() >= pos) starts.pop_back();
+  // The break moves back a character at a time until it may stand: closing punctuation does not
+  // start the next row, an opening bracket does not end this one, and a word of Latin letters
+  // goes whole to the next row (after its blank, or after the character it follows) unless it
+  // begins this row.
+  for (int k = static_cast<int>(starts.size()); k > 0; --k) {
+    const int at = k == static_cast<int>(starts.size()) ? widest : starts[k];
+    const int before = starts[k - 1];
+    const int atLength = trellis::GbkCharLength(text, at, length);
+    if (!MayBreakBetween(text + before, at - before, text + at, atLength)) continue;
+    const bool insideWord = IsLatinLetter(text, before, length) && IsLatinLetter(text, at, length);
+    if (insideWord && firstOther >= 0 && firstOther < k - 1) continue;
+    return at;
   }
-  // Closing punctuation does not start the next row and an opening bracket does not end this
-  // one: the break moves back a character at a time.
-  while (pos > 0 && pos < length && !starts.empty()) {
-    const int before = starts.back();
-    if (MayBreakBetween(text + before, pos - before, text + pos,
-                        trellis::GbkCharLength(text, pos, length))) {
-      break;
-    }
-    pos = before;
-    starts.pop_back();
-  }
-  if (pos == 0 && mustTake) {
-    pos = widest > 0 ? widest : trellis::GbkCharLength(text, 0, length);
-  }
-  return pos;
+  if (!mustTake) return 0;
+  return widest > 0 ? widest : trellis::GbkCharLength(text, 0, length);
 }

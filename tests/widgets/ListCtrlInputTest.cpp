@@ -542,6 +542,10 @@ TEST(GbkTextFit, CutsAtCharactersAndEndsInDots) {
       {Gbk("a中"), 1, "a", true},
       {Gbk("中a"), width(Gbk("中")), Gbk("中"), true},
       {Gbk("ab中文"), width(Gbk("ab中")), "a...", true},
+      // Longer kept parts: the dots replace the last three of them, no more and no fewer.
+      {"abcdefgh", width("abcdefg"), "abcd...", true},
+      {"abcdefgh", width("abcde"), "ab...", true},
+      {Gbk("abcde中fg文"), width(Gbk("abcde中fg")), Gbk("abcde中.."), true},
       {"", 0, "", false},
   };
   for (const Case& c : cases) {
