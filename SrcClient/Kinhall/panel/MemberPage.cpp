@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "SrcClient/Kinhall/base/ModuleLog.h"
 #include "SrcClient/Kinhall/clan/ClanController.h"
 #include "SrcClient/Kinhall/clan/ClanData.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
@@ -32,8 +33,12 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
            Required(kSubMenus[0], m_subMenus[0]), Required(kSubMenus[1], m_subMenus[1]),
            Required(kSubMenus[2], m_subMenus[2]), Optional(kSearchEdit, m_searchEdit),
            Optional(kPositionFilterButton, m_positionFilterButton),
-           Optional(kPositionFilterMenu, m_positionFilterMenu)}) ||
-      m_memberList->GetColumnCount() < kColumnCount) {
+           Optional(kPositionFilterMenu, m_positionFilterMenu)})) {
+    return 0;
+  }
+  // The member actions read the online flag from its column: the list needs all seven.
+  if (m_memberList->GetColumnCount() < kColumnCount) {
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, "MemberPage");
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
