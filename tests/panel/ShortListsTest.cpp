@@ -6,11 +6,13 @@
 
 #include "SrcClient/Kinhall/dialogs/CClanUnitMembWnd.h"
 #include "SrcClient/Kinhall/dialogs/MemberAccWnd.h"
+#include "SrcClient/Kinhall/panel/MemberPage.h"
 #include "SrcClient/Kinhall/panel/NonClanPanel.h"
 #include "SrcClient/Kinhall/panel/WarehousePage.h"
 #include "tests/panel/DialogFixture.h"
 #include "tests/support/Gbk.h"
 #include "widgets/ListCtrl.h"
+#include "widgets/MenuCtrl.h"
 
 namespace paneltest {
 namespace {
@@ -44,6 +46,8 @@ class ShortLists : public DialogTest {
     std::string script = ProjectWindowScript();
     for (const auto& [listId, keep] : kKept) script = KeepColumns(script, listId, keep);
     RestartWith(script);
+    ASSERT_NE(Control<MemberPage>(10200), nullptr);
+    ASSERT_NE(Control<WarehousePage>(10300), nullptr);
     for (const Kept& kept : kKept) ASSERT_EQ(List(kept.listId).GetColumnCount(), kept.columns);
   }
   ListCtrl& List(int id) { return *Control<ListCtrl>(id); }
@@ -65,8 +69,9 @@ class ShortLists : public DialogTest {
     int columns;
   };
   // The rights editor keeps bits 0 and 1, the unit list its name and first level column, the
-  // founding list name and founder, the warehouse name, item and amount.
-  static constexpr Kept kKept[] = {{80003, 4}, {140002, 2}, {40004, 2}, {10302, 3}};
+  // founding list name and founder, the warehouse name, item and amount, the member list name,
+  // levels and position (not the online column).
+  static constexpr Kept kKept[] = {{80003, 4}, {140002, 2}, {40004, 2}, {10302, 3}, {10205, 4}};
 };
 
 TEST_F(ShortLists, TheRightsEditorSavesTheRightsItShowsAndKeepsTheOthersAsReported) {
@@ -115,16 +120,37 @@ TEST_F(ShortLists, TheFoundingListShowsNamesAndFoundersAndSupportStillWorks) {
   EXPECT_EQ(Sent(518), (Payloads{Bytes().U32(3001)}));
 }
 
-TEST_F(ShortLists, TheWarehouseIsAPageThatListsNameItemAndAmount) {
+TEST_F(ShortLists, TheWarehouseListsNameItemAndAmount) {
   Member player = M(kPlayer, "Me", 0, kWarehouseRight);
   LoadClan({player}, kPlayer);
   Toggle();
-  ASSERT_NE(Control<WarehousePage>(10300), nullptr);
   Panel().SwitchTo(10030);  // the inert tab: the tests switch as the other tabs do
   Bytes log;
   log.U16(1).Text("Giver", 32).U32(0).U32(12345).Text("note", 20).U8(1);
   Deliver(1057, 0, log);
   EXPECT_EQ(RowsOf(10302), (Rows{{"Giver", Gbk("金钱"), Gbk("1金23银45铜")}}));
+}
+
+TEST_F(ShortLists, TheMemberListShowsItsColumnsAndTheMenuStillKnowsWhoIsOnline) {
+  Member off = M(20002, "Off", 0);
+  off.online = 0;
+  LoadClan({M(kPlayer, "Me", 0), M(20001, "On", 0), off}, kPlayer);
+  Toggle();
+  ASSERT_TRUE(Panel().IsVisible());
+  EXPECT_EQ(RowsOf(10205), (Rows{{"Me", " 50", "", Gbk("族长")},
+                                 {"On", " 50", "", Gbk("成员")},
+                                 {"Off", " 50", "", Gbk("成员")}}));
+  const struct {
+    uint32_t id;
+    int whisper;  // the menu's whisper item: enabled for a member online
+  } cases[] = {{20001, 1}, {20002, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ClickRow(RowOf(c.id), kMouseButtonRight);
+    ASSERT_TRUE(Menu(10211).IsVisible());
+    EXPECT_EQ(Menu(10211).GetItemEnabled(12000), c.whisper);
+    PressEscape();
+  }
 }
 
 // ---- creation failures -------------------------------------------------------------------------
@@ -137,15 +163,16 @@ TEST_F(PanelTest, APageThatCannotBeBuiltIsLoggedAndThePanelStartsWithoutIt) {
   };
   std::string noRefresh = ProjectWindowScript();
   noRefresh.replace(noRefresh.find("id=\"10303\""), 10, "id=\"1\"");
+  std::string noMenu = ProjectWindowScript();
+  noMenu.replace(noMenu.find("id=\"10211\""), 10, "id=\"1\"");
   const Case cases[] = {
       {"warehouse without its refresh button",
        noRefresh,
        {"[Kinhall] WarehousePage: control 10303 missing",
         "[Kinhall] Create WarehousePage Failed!"}},
-      // The member actions read the online flag from the seventh column.
-      {"member list of six columns",
-       KeepColumns(ProjectWindowScript(), 10205, 6),
-       {"[Kinhall] Create MemberPage Failed!"}},
+      {"member page without its member menu",
+       noMenu,
+       {"[Kinhall] MemberPage: control 10211 missing", "[Kinhall] Create MemberPage Failed!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "SrcClient/Kinhall/base/ModuleLog.h"
 #include "SrcClient/Kinhall/clan/ClanController.h"
 #include "SrcClient/Kinhall/clan/ClanData.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
@@ -34,11 +33,6 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
            Required(kSubMenus[2], m_subMenus[2]), Optional(kSearchEdit, m_searchEdit),
            Optional(kPositionFilterButton, m_positionFilterButton),
            Optional(kPositionFilterMenu, m_positionFilterMenu)})) {
-    return 0;
-  }
-  // The member actions read the online flag from its column: the list needs all seven.
-  if (m_memberList->GetColumnCount() < kColumnCount) {
-    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, "MemberPage");
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
@@ -201,9 +195,20 @@ void MemberPage::OnSelect(int row) {
   m_selectedRow = row;
   m_selectedId = row == -1 ? 0 : static_cast<uint32_t>(m_memberList->GetItemData(row, 0));
   if (context.Module().IsClanLeader(0) != 0) return;
-  const bool online = row != -1 && m_memberList->GetItemData(row, kColumnOnline) != 0;
+  const bool online = RowOnline(row);
   m_transferButton->SetEnabled(m_selectedId != 0 && m_selectedId != context.PlayerId() && online);
   m_memberMenu->HideAll();
+}
+
+bool MemberPage::RowOnline(int row) const {
+  if (row < 0 || row >= m_memberList->GetItemCount()) return false;
+  if (kColumnOnline < m_memberList->GetColumnCount()) {
+    return m_memberList->GetItemData(row, kColumnOnline) != 0;
+  }
+  const ClanController& clan = context.Clan();
+  const uint32_t id = static_cast<uint32_t>(m_memberList->GetItemData(row, kColumnName));
+  const ClanMember* member = clan.HasMemberList() ? clan.GetMemberList().Find(id) : nullptr;
+  return member && member->online;
 }
 
 void MemberPage::FocusSearch() {
