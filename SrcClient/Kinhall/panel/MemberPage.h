@@ -98,7 +98,7 @@ class MemberPage : public ClanPageBase {
 
   void AddMemberRow(const ClanMember& member, bool isPlayer);
   // Whether the member of a row is online: the row's online cell, or, in a list whose script left
-  // that column out, the member's entry in the controller's list. False for row -1.
+  // that column out, the member's entry in the controller's list. False for no row.
   bool RowOnline(int row) const;
   // The profession name and the position title of a row, asked from the host and the
   // controller once per code in each rebuild (RowTexts), not once per row.
