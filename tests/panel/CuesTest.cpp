@@ -51,6 +51,34 @@ TEST_F(Cues, AMemberComingOnlineMarksTheMemberTabWhileAnotherIsShown) {
   EXPECT_FALSE(Tab(10020).IsMarked());
 }
 
+TEST_F(Cues, ATabThatShowsNoPageTakesNoMark) {
+  // The warehouse tab is inert; a script may relate no page to a tab.
+  std::string noUnionPage = ProjectWindowScript();
+  const std::string relation = "relationbn=\"10040\"";
+  noUnionPage.replace(noUnionPage.find(relation), relation.size(), "relationbn=\"1\"");
+  const struct {
+    const char* what;
+    std::string script;
+    uint16_t msgId;
+    std::vector<uint8_t> payload;
+    int tabId;
+  } cases[] = {
+      {"the inert tab", ProjectWindowScript(), 1057, {0, 0}, 10030},
+      {"a tab without a page", noUnionPage, 1071, {0, 0}, 10040},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartWith(c.script);
+    LoadClan(Clan(), kPlayer);
+    Toggle();
+    ASSERT_TRUE(Panel().IsVisible());
+    Deliver(c.msgId, 0, c.payload);
+    EXPECT_FALSE(Tab(c.tabId).IsMarked());
+    BattleListArrives();  // a tab with its page still takes its mark
+    EXPECT_TRUE(Tab(10050).IsMarked());
+  }
+}
+
 TEST_F(Cues, AClosedPanelMarksNothing) {
   ClickControl(10001);
   BattleListArrives();

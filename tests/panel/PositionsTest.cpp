@@ -127,6 +127,17 @@ class PositionsTest : public DialogTest {
                {132001, Gbk("第二分队成员1个")}};
     return t;
   }
+  // The titles and the units' labels of a chart: what shows without a member list.
+  static Texts TitlesAndLabels(const Texts& chart) {
+    Texts kept;
+    for (const auto& [id, text] : chart) {
+      const bool title = id % 100 == 1 && id <= 130901;
+      const bool label = id == 131001 || id == 131601 || id == 131201 || id == 131801 ||
+                         id == 131101 || id == 131701;
+      if (title || label) kept[id] = text;
+    }
+    return kept;
+  }
   void ExpectChart(const Texts& expected) {
     for (int id : kFields) {
       const auto it = expected.find(id);
@@ -178,24 +189,32 @@ TEST_F(PositionsTest, CustomTitlesReplaceTheDefaultsTheGuardShowingTheSixthAndLo
   EXPECT_EQ(Text(130601), Gbk("压寨夫人"));
 }
 
-TEST_F(PositionsTest, AClanRecordAloneEmptiesNamesAndCountsButTheCountersStay) {
+TEST_F(PositionsTest, AClanRecordAloneKeepsTheHoldersOfTheMemberListTheClientHolds) {
   OpenChart(EveryCode(), kPlayer);
-  DeliverRecord(kPlayer, {});
-  Texts titlesAndLabels;
-  for (const auto& [id, text] : EveryCodeTexts()) {
-    const bool title = id % 100 == 1 && id <= 130901;
-    const bool label = id == 131001 || id == 131601 || id == 131201 || id == 131801 ||
-                       id == 131101 || id == 131701;
-    if (title || label) titlesAndLabels[id] = text;
-  }
-  ExpectChart(titlesAndLabels);
-  // The emptied count still opens its list: the counter is that of the last member list.
+  // A rename: the server answers with the clan record alone.
+  DeliverRecord(kPlayer, {"", "", "", Gbk("破军堂"), "", ""});
+  Texts renamed = EveryCodeTexts();
+  renamed[130701] = Gbk("破军堂");
+  ExpectChart(renamed);
   ClickControl(131301);
   EXPECT_TRUE(Unit().IsVisible());
   EXPECT_EQ(UnitList().GetItemCount(), 3);
-  // The next member list restores the chart.
-  Deliver(1033, 0, MemberListPayload(2 | 4, EveryCode(), 3, Gbk("凌云阁"), kPlayer));
-  ExpectChart(EveryCodeTexts());
+  // The next member list is followed as before.
+  Deliver(1033, 0, MemberListPayload(2 | 4, {M(kPlayer, "Leader", 1)}, 3, Gbk("凌云阁"), kPlayer));
+  Texts leaderOnly = TitlesAndLabels(renamed);
+  leaderOnly[130402] = "Leader";
+  leaderOnly[131301] = leaderOnly[131501] = Gbk("第一分舵成员0个");
+  leaderOnly[131901] = leaderOnly[132101] = Gbk("第二分舵成员0个");
+  leaderOnly[131401] = Gbk("第一分队成员0个");
+  leaderOnly[132001] = Gbk("第二分队成员0个");
+  ExpectChart(leaderOnly);
+}
+
+TEST_F(PositionsTest, AClanRecordWithoutAMemberListShowsTheTitlesAndLabelsOnly) {
+  DeliverRecord(kPlayer, {});
+  Chart().Open();  // the member list is asked for, and not there yet
+  ASSERT_TRUE(Chart().IsVisible());
+  ExpectChart(TitlesAndLabels(EveryCodeTexts()));
 }
 
 TEST_F(PositionsTest, AClosedChartNoLongerFollowsTheClanData) {

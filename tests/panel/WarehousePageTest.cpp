@@ -181,8 +181,9 @@ TEST_F(WarehouseTest, ShortPayloadsListTheWholeEntriesAndLogOnce) {
     int countLogs;  // conversion errors of the missing count
     int entryLogs;  // conversion errors of a short entry
   } cases[] = {
-      // Nothing at all reaches the page as no data, as the throttle's "nothing new" does.
-      {"empty", {}, 2, 0, 0},
+      // A 4-byte block: a payload too short for its count. (The throttle's "nothing new" is
+      // no payload at all, and changes nothing.)
+      {"empty", {}, 2, 1, 0},
       {"one byte", {3}, 2, 1, 0},
       {"count 3, two entries", LogPayload(3, {entry, entry}), 2, 0, 1},
       {"count 3, two and a half", twoAndAHalf, 2, 0, 1},
@@ -210,9 +211,11 @@ TEST_F(WarehouseTest, RefreshAsksAtMostOncePerThrottleIntervalAndKeepsTheRowsMea
   Deliver(1057, 0, LogPayload({{"a", 0, 1, "", 1}}));
   ClearSent();
   SetTickCountForTesting(kStart + 2999);
+  host.Log().Clear();
   ClickControl(10303);
   EXPECT_TRUE(Sent(1057).empty()) << "within the interval";
   EXPECT_EQ(Records().GetItemCount(), 1) << "the controller's empty answer keeps the rows";
+  EXPECT_EQ(host.Log().Count(), 0u) << "and is no short payload";
   EXPECT_TRUE(Page().IsVisible());
   SetTickCountForTesting(kStart + 3000);
   ClickControl(10303);

@@ -124,9 +124,13 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
       return 1;
     case kMsgClanVoid:
       return OnClanVoid(payload, length);
-    case kMsgWarehouseLog:
-      Notify(id, payload, length);
+    case kMsgWarehouseLog: {
+      // The page reads the payload itself and logs one too short; an empty one is still a
+      // payload, not the null that means none.
+      static const uint8_t kEmptyPayload = 0;
+      Notify(id, payload ? payload : &kEmptyPayload, length);
       return 1;
+    }
     case kMsgBattleList:
       return OnBattleList(code, payload, length);
     case kMsgKeyData:

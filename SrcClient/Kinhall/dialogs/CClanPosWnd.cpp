@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "SrcClient/Kinhall/clan/ClanController.h"
 #include "SrcClient/Kinhall/clan/ClanData.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/dialogs/CClanUnitMembWnd.h"
@@ -180,9 +181,15 @@ int CClanPosWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
     case kMsgMemberList:
       Fill(MemberRecordOf(data, extra), MemberListOf(data, extra));
       break;
-    case kMsgClanRecord:
-      Fill(ClanRecordOf(data, extra), nullptr);
+    case kMsgClanRecord: {
+      // A 1035 comes alone after a rename: the holders come from the member list the client
+      // holds, so that the chart does not look emptied until the next 1033.
+      const MemberList* members = context.IsBound() && context.Clan().HasMemberList()
+                                      ? &context.Clan().GetMemberList()
+                                      : nullptr;
+      Fill(ClanRecordOf(data, extra), members);
       break;
+    }
     default:
       break;
   }

@@ -28,7 +28,8 @@ class CClanPosWnd : public ClanMainWnd {
   int Create(XWindow* parent, IResObject* node, int id) override;
   // Showing listens to 1035 and 1033 and asks for both first; hiding stops listening.
   void Show(bool show) override;
-  // 1033 and 1035: Fill. Always 1.
+  // 1033 and 1035: Fill; a 1035 with the member list the controller holds, when it holds one.
+  // Always 1.
   int OnNotify(unsigned msgId, const void* data, uintptr_t extra) override;
 
   // ClanMainWnd. Close also closes the member list; Reset does nothing.
@@ -40,7 +41,7 @@ class CClanPosWnd : public ClanMainWnd {
   bool IsOpenRaise();
 
   // Empties every field, then writes the titles from record and the holders and counts from
-  // members; either may be null (a 1035 brings no member list: names and counts stay empty, the
+  // members; either may be null (without a member list names and counts stay empty, the
   // counters keep the values of the last member list).
   void Fill(const ClanRecord* record, const MemberList* members);
 

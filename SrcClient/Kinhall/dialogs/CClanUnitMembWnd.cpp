@@ -26,8 +26,7 @@ constexpr int kBesideChartOffset = 540;
 
 int CClanUnitMembWnd::Create(XWindow* parent, IResObject* node, int id) {
   if (!CreateFromScript(parent, node, id, kClassName,
-                        {Required(kCaption, m_caption), Required(kMemberList, m_list)}) ||
-      m_list->GetColumnCount() < kColumnCount) {
+                        {Required(kCaption, m_caption), Required(kMemberList, m_list)})) {
     return 0;
   }
   // The level columns sort by the level each row gives them as the cells' value.

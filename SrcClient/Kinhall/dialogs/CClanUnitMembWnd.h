@@ -15,7 +15,9 @@ class XButton;
 
 class CClanUnitMembWnd : public ClanMainWnd {
  public:
-  enum : int { kColumnCount = 4 };  // name, level up to 120, level above 120, profession
+  // Name, level up to 120, level above 120, profession; a script list with fewer columns shows
+  // the ones it has.
+  enum : int { kColumnCount = 4 };
 
   // IClanWnd. The window shows 540 pixels right of the place its script gives it.
   int Create(XWindow* parent, IResObject* node, int id) override;

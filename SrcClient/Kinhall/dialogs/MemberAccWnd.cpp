@@ -38,8 +38,7 @@ int MemberAccWnd::Create(XWindow* parent, IResObject* node, int id) {
   if (!CreateFromScript(
           parent, node, id, kClassName,
           {Required(kCloseButton, m_closeButton), Required(kSaveButton, m_saveButton),
-           Required(kCloseButton2, m_closeButton2), Required(kRightsList, m_rightsList)}) ||
-      m_rightsList->GetColumnCount() < kFirstRightColumn + kRightCount) {
+           Required(kCloseButton2, m_closeButton2), Required(kRightsList, m_rightsList)})) {
     return 0;
   }
   Connect(m_closeButton->Clicked, this, &MemberAccWnd::OnCloseButton);
@@ -116,9 +115,16 @@ int MemberAccWnd::CellState(uint32_t memberId, bool ticked) const {
 }
 
 uint32_t MemberAccWnd::ShownMask(int row, uint32_t reported) const {
-  uint32_t mask = reported & ~kRightsMask;
+  uint32_t mask = reported;
   for (int k = 0; k < kRightCount; ++k) {
-    if (IsTicked(m_rightsList->GetItemData(row, kFirstRightColumn + k))) mask |= 1u << k;
+    // A right whose column the script left out cannot be edited: it stays as reported.
+    const int column = kFirstRightColumn + k;
+    if (column >= m_rightsList->GetColumnCount()) continue;
+    if (IsTicked(m_rightsList->GetItemData(row, column))) {
+      mask |= 1u << k;
+    } else {
+      mask &= ~(1u << k);
+    }
   }
   return mask;
 }

@@ -83,7 +83,8 @@ class MemberAccWnd : public ClanMainWnd {
 
   // The leader and the vice leaders edit rights.
   bool PlayerEditsRights() const;
-  // The mask the row shows: reported with bits 0 to 4 as its cells are ticked.
+  // The mask the row shows: reported with bits 0 to 4 as its cells are ticked (a bit whose column
+  // the script left out stays as reported).
   uint32_t ShownMask(int row, uint32_t reported) const;
   using Edits = std::unordered_map<uint32_t, Edit>;
   void AddRow(const ClanMember& member, const Edits& edits);

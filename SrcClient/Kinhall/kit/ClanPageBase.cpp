@@ -1,5 +1,7 @@
 #include "SrcClient/Kinhall/kit/ClanPageBase.h"
 
+#include "SrcClient/Kinhall/base/ModuleLog.h"
+#include "SrcClient/Texts/GbkTexts.h"
 #include "host/IResObject.h"
 #include "widgets/ControlFactory.h"
 
@@ -16,6 +18,16 @@ int ClanPageBase::Create(XWindow* parentWindow, IResObject* node, int) {
 bool ClanPageBase::CreatePage(XWindow* parentWindow, IResObject* node, int id,
                               const char* className,
                               std::initializer_list<ControlBinding> controls) {
+  if (!BuildPage(parentWindow, node, id, className, controls)) {
+    // The panel goes on with a plain window in the page's place: say which page it lost.
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, className);
+    return false;
+  }
+  return true;
+}
+
+bool ClanPageBase::BuildPage(XWindow* parentWindow, IResObject* node, int id, const char* className,
+                             std::initializer_list<ControlBinding> controls) {
   if (!ClanPageBase::Create(parentWindow, node, id)) return false;
   if (!ControlFactory::CreateWindowTree(parentWindow, this, node, id, GetDefaultControlHook())) {
     return false;

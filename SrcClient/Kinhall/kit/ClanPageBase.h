@@ -39,7 +39,8 @@ class ClanPageBase : public XWindow, public IClanWnd {
  protected:
   // The creation every page shares: the base Create above, the page and its children through the
   // control factory (immovable, hidden), the controls of the table bound, the context and the
-  // request sink attached. False when any step fails (a missing control is logged with className).
+  // request sink attached. False when any step fails, after the log lines (a missing control with
+  // className, then "[Kinhall] Create <className> Failed!").
   bool CreatePage(XWindow* parent, IResObject* node, int id, const char* className,
                   std::initializer_list<ControlBinding> controls);
 
@@ -48,6 +49,8 @@ class ClanPageBase : public XWindow, public IClanWnd {
   XWindow* parent = nullptr;  // the window given to Create (the panel)
 
  private:
+  bool BuildPage(XWindow* parent, IResObject* node, int id, const char* className,
+                 std::initializer_list<ControlBinding> controls);
   using MouseEvent = void (XWindow::*)(int button, unsigned flags, POINT pt);
   // Hands the event to the child holding the mouse (a drag that started on it), if there is one;
   // false when there is none.

@@ -251,8 +251,17 @@ void ClanPanelWnd::OnCue(uint16_t msgId, const void* data, uintptr_t extra) {
   }
 }
 
+bool ClanPanelWnd::TabShowsPage(int tabId) const {
+  if (tabId == kWarehouseTab) return false;  // inert
+  for (ClanPageBase* page : m_pages) {
+    if (page && page->GetRelationButton() == tabId) return true;
+  }
+  return false;
+}
+
 void ClanPanelWnd::MarkTab(int tabId) {
-  if (tabId == m_shownTab) return;
+  // A tab that shows no page would keep its mark: no click can clear it.
+  if (tabId == m_shownTab || !TabShowsPage(tabId)) return;
   for (TabButton* tab : m_tabs) {
     if (tab && tab->GetID() == tabId) tab->SetMarked(true);
   }

@@ -90,8 +90,11 @@ class ClanPanelWnd : public ClanMainWnd {
   };
   void ListenForCues(bool listen);
   void OnCue(uint16_t msgId, const void* data, uintptr_t extra);
-  // Marks the tab that takes marks with that id, unless its page is the one shown.
+  // Marks the tab that takes marks with that id, unless its page is the one shown or it shows no
+  // page (the inert tab, or a tab no page relates to).
   void MarkTab(int tabId);
+  // Whether a click on the tab shows a page.
+  bool TabShowsPage(int tabId) const;
   // Remembers who is online now: a member who comes online later marks the member tab.
   void RememberOnline(const MemberList& members);
 

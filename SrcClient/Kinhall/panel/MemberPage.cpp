@@ -32,8 +32,7 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
            Required(kSubMenus[0], m_subMenus[0]), Required(kSubMenus[1], m_subMenus[1]),
            Required(kSubMenus[2], m_subMenus[2]), Optional(kSearchEdit, m_searchEdit),
            Optional(kPositionFilterButton, m_positionFilterButton),
-           Optional(kPositionFilterMenu, m_positionFilterMenu)}) ||
-      m_memberList->GetColumnCount() < kColumnCount) {
+           Optional(kPositionFilterMenu, m_positionFilterMenu)})) {
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
@@ -196,9 +195,20 @@ void MemberPage::OnSelect(int row) {
   m_selectedRow = row;
   m_selectedId = row == -1 ? 0 : static_cast<uint32_t>(m_memberList->GetItemData(row, 0));
   if (context.Module().IsClanLeader(0) != 0) return;
-  const bool online = row != -1 && m_memberList->GetItemData(row, kColumnOnline) != 0;
+  const bool online = RowOnline(row);
   m_transferButton->SetEnabled(m_selectedId != 0 && m_selectedId != context.PlayerId() && online);
   m_memberMenu->HideAll();
+}
+
+bool MemberPage::RowOnline(int row) const {
+  if (row < 0 || row >= m_memberList->GetItemCount()) return false;
+  if (kColumnOnline < m_memberList->GetColumnCount()) {
+    return m_memberList->GetItemData(row, kColumnOnline) != 0;
+  }
+  const ClanController& clan = context.Clan();
+  const uint32_t id = static_cast<uint32_t>(m_memberList->GetItemData(row, kColumnName));
+  const ClanMember* member = clan.HasMemberList() ? clan.GetMemberList().Find(id) : nullptr;
+  return member && member->online;
 }
 
 void MemberPage::FocusSearch() {

@@ -39,6 +39,7 @@ struct ClanRecord;
 
 class MemberPage : public ClanPageBase {
  public:
+  // The columns the list is filled with; a script list with fewer shows the ones it has.
   enum : int { kColumnCount = 7 };
 
   MemberPage();
@@ -96,6 +97,9 @@ class MemberPage : public ClanPageBase {
   void OnConfirm(int answer, int actionId, int param1, int param2);
 
   void AddMemberRow(const ClanMember& member, bool isPlayer);
+  // Whether the member of a row is online: the row's online cell, or, in a list whose script left
+  // that column out, the member's entry in the controller's list. False for no row.
+  bool RowOnline(int row) const;
   // The profession name and the position title of a row, asked from the host and the
   // controller once per code in each rebuild (RowTexts), not once per row.
   std::string_view ProfessionText(int code);

@@ -74,7 +74,7 @@ void MemberPage::OnRowRightClick(int row, int) {
   if (target == context.PlayerId()) return;
 
   const ClanController& clan = context.Clan();
-  const bool online = m_memberList->GetItemData(row, kColumnOnline) != 0;
+  const bool online = RowOnline(row);
   const bool mayExpel = context.PlayerHasRight(kRightExpel) && clan.IsClanLeader(target) != 0 &&
                         clan.GetPositionCode(target) != kPositionViceLeader;
   const bool playerLeads = context.Module().IsClanLeader(0) == 0;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "SrcClient/Kinhall/base/ModuleLog.h"
 #include "SrcClient/Kinhall/clan/ClanData.h"
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
 #include "SrcClient/Kinhall/kit/ClanConnection.h"
@@ -118,10 +117,6 @@ int NonClanPanel::Create(XWindow* parent, IResObject* node, int id) {
           {Required(kClanList, m_clanList), Required(kCloseButton1, m_closeButton1),
            Required(kCloseButton2, m_closeButton2), Required(kFoundButton, m_foundButton),
            Required(kIntroView, m_introView), Required(kSupportButton, m_supportButton)})) {
-    return 0;
-  }
-  if (m_clanList->GetColumnCount() < kColumnCount) {
-    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogCreateWindowFailed, kClassName);
     return 0;
   }
   // The supporter column sorts by the count each row gives it as the cell's value.

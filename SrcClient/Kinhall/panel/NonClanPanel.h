@@ -25,6 +25,7 @@ struct FoundingList;
 
 class NonClanPanel : public ClanMainWnd {
  public:
+  // The columns the list is filled with; a script list with fewer shows the ones it has.
   enum : int { kColumnCount = 4 };
 
   // IClanWnd: the window, its six controls and their signals; 0 (after the log line) on failure.

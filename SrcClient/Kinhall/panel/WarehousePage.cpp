@@ -96,8 +96,7 @@ std::string AmountText(uint32_t itemId, int32_t amount) {
 int WarehousePage::Create(XWindow* parentWindow, IResObject* node, int id) {
   if (!CreatePage(
           parentWindow, node, id, kClassName,
-          {Required(kRefreshButton, m_refreshButton), Required(kRecordList, m_recordList)}) ||
-      m_recordList->GetColumnCount() < kColumnCount) {
+          {Required(kRefreshButton, m_refreshButton), Required(kRecordList, m_recordList)})) {
     return 0;
   }
   // The amount column sorts by the amount each row gives it as the cell's value.

@@ -26,11 +26,12 @@ class XButton;
 
 class WarehousePage : public ClanPageBase {
  public:
+  // The columns the list is filled with; a script list with fewer shows the ones it has.
   enum : int { kColumnCount = 5 };
   enum : size_t { kEntrySize = 61 };
 
-  // IClanWnd: the ClanPageBase creation, then the page, its list (five columns) and its refresh
-  // button; 0 on any failure.
+  // IClanWnd: the ClanPageBase creation, then the page, its list and its refresh button; 0 on
+  // any failure.
   int Create(XWindow* parent, IResObject* node, int id) override;
   // 1057: Fill with the payload, then show the page. Always 1.
   int OnNotify(unsigned msgId, const void* data, uintptr_t extra) override;
