@@ -210,6 +210,27 @@ TEST_F(InvitationTest, TheCheckBoxOpensAndClosesTheInvitingClansIntroduction) {
   EXPECT_EQ(Sent(529).size(), 1u);
 }
 
+TEST_F(InvitationTest, TheCheckBoxStaysWithTheOpenIntroductionWhenTheInvitationIsAnswered) {
+  XCheckBox& box = *Control<XCheckBox>(60002);
+  Invite(1002, 1, "A", "a");
+  ClickControl(60002);
+  Deliver(529, 0, IntroPayload(1, "A", "intro"));
+  ASSERT_TRUE(IntroWindow().IsVisible());
+  ASSERT_EQ(box.GetCheck(), 1);
+
+  // Refused while the introduction is open: the introduction stays, and so does the tick.
+  ClickControl(60004);
+  EXPECT_TRUE(IntroWindow().IsVisible());
+  Invite(1003, 2, "B", "b");
+  ASSERT_TRUE(Window().IsVisible());
+  EXPECT_EQ(box.GetCheck(), 1) << "the box beside the open introduction";
+
+  // The first click closes the introduction and clears the box together.
+  ClickControl(60002);
+  EXPECT_FALSE(IntroWindow().IsVisible());
+  EXPECT_EQ(box.GetCheck(), 0);
+}
+
 TEST_F(InvitationTest, OpeningTheIntroductionTwiceAsksTwiceAndShowsTheLastAnswer) {
   Invite(1002, 1, "A", "a");
   ClickControl(60002);

@@ -61,11 +61,6 @@ int RecvInvWnd::Open() {
 int RecvInvWnd::Close() {
   // Close may come from the window manager before the window was ever built.
   if (m_inviteView) m_inviteView->Clear();
-  if (m_introCheck && m_introCheck->GetCheck()) {
-    m_settingCheck = true;
-    m_introCheck->SetCheck(0);
-    m_settingCheck = false;
-  }
   // A closed window waits for the next invitation.
   Listen(kMsgInvitation);
   Show(false);
@@ -135,9 +130,7 @@ void RecvInvWnd::SendAnswer(Answer answer) {
   Close();
 }
 
-void RecvInvWnd::OnIntroCheck(uint32_t) {
-  if (!m_settingCheck) ToggleIntro();
-}
+void RecvInvWnd::OnIntroCheck(uint32_t) { ToggleIntro(); }
 
 void RecvInvWnd::ToggleIntro() {
   ClanIntroWnd* intro = context.Windows().GetClanIntroWnd();

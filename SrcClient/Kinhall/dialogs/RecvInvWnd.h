@@ -67,5 +67,4 @@ class RecvInvWnd : public ClanMainWnd {
   StaticBox* m_inviteView = nullptr;  // 60001
   uint32_t m_clanId = 0;              // the inviting clan
   uint32_t m_echoValue = 0;           // sent back unchanged with the answer
-  bool m_settingCheck = false;        // the window itself is setting the check box
 };
