@@ -238,8 +238,15 @@ TEST_F(InvitationTest, OpeningTheIntroductionTwiceAsksTwiceAndShowsTheLastAnswer
   EXPECT_EQ(Sent(529), (Payloads{U32Payload(1002), U32Payload(1002)}));
   Deliver(529, 0, IntroPayload(1, "first", "one"));
   Deliver(529, 0, IntroPayload(2, "second", "two"));
-  EXPECT_EQ(ViewText(IntroView()), "one\ntwo") << "each answer is appended";
+  EXPECT_EQ(ViewText(IntroView()), "two") << "each answer replaces the one before";
   EXPECT_EQ(IntroView().GetTitleText(), "second");
+  EXPECT_EQ(IntroView().GetTitleIcon(), Module().GetIcon(2));
+
+  // A last answer too short to show leaves the view empty, not on the answer before it.
+  Deliver(529, 0, std::vector<uint8_t>(33, 'x'));
+  EXPECT_TRUE(IntroWindow().IsVisible());
+  EXPECT_EQ(ViewText(IntroView()), "");
+  EXPECT_EQ(IntroView().GetTitleText(), "");
 }
 
 TEST_F(InvitationTest, TheIntroductionsTwoButtonsCloseIt) {
@@ -273,6 +280,10 @@ TEST_F(InvitationTest, IntroductionPayloadsAreReadWithinTheirFieldsAndShortOnesA
        "intro", false},
       {"text after the zero byte", Bytes().U16(1).Text("n", 32).Raw("in").U8(0).Raw("out"), "n",
        "in", false},
+      // Markup the view cannot lay out still shows, whole and plain, under the clan's name.
+      {"broken markup", IntroPayload(1, "n", "<text>a</text><text>open"), "n",
+       "<text>a</text><text>open", false},
+      {"markup", IntroPayload(1, "n", "<text color=\"1,2,3\">red</text>"), "n", "red", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
