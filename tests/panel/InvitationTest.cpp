@@ -70,6 +70,21 @@ std::string ViewText(StaticBox& view) {
   return text;
 }
 
+// One styled run of a view: its text (GBK) and colour, in order across the lines.
+using StyledRun = std::pair<std::string, uint16_t>;
+std::vector<StyledRun> Runs(StaticBox& view) {
+  std::vector<StyledRun> runs;
+  XItemContainer* lines = view.GetContainer();
+  for (int line = 0; line < lines->GetLineCount(); ++line) {
+    for (int i = 0; i < lines->GetItemCount(line); ++i) {
+      if (const auto* item = dynamic_cast<const XItemText*>(lines->GetItem(line, i))) {
+        runs.emplace_back(item->GetText(), item->GetColor().color);
+      }
+    }
+  }
+  return runs;
+}
+
 class InvitationTest : public PanelTest {
  public:
   InvitationTest() { host.Player().SetClanId(0); }
@@ -110,7 +125,12 @@ TEST_F(InvitationTest, TheLongestNamesShowWhole) {
   const std::string inviter = Gbk("欧阳长风破浪乘风归去东方不败求");  // 30 bytes
   const std::string clan(31, 'C');
   Invite(1002, 1, clan, inviter);
-  EXPECT_EQ(ViewText(Text()), inviter + Gbk("邀请您加入") + clan + Gbk("氏族"));
+  // Run by run: markup cut short by its buffer would show the same words as one plain line.
+  const uint16_t plain = Text().GetTextColor().color;
+  EXPECT_EQ(Runs(Text()), (std::vector<StyledRun>{{inviter, WPixel(255, 0, 0).color},
+                                                  {Gbk("邀请您加入"), plain},
+                                                  {clan, WPixel(0, 200, 255).color},
+                                                  {Gbk("氏族"), plain}}));
 }
 
 TEST_F(InvitationTest, NamesThatBreakTheMarkupStillShow) {
