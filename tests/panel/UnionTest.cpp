@@ -361,19 +361,19 @@ TEST_F(AllianceTest, ASecondMessageReplacesTheOneShownAndTheOneAnswered) {
   EXPECT_EQ(Sent(2109), (Payloads{InvitationAnswer(second, 1)}));
 }
 
-TEST_F(AllianceTest, AShortMessageOpensOnTheOldTextAndItsAnswerSendsNothing) {
-  Push(2097, Application(3, "U", "A", "P"));
-  const std::string oldText = ViewText();
-  ClickControl(110003);
-  ClearSent();
+TEST_F(AllianceTest, AShortMessageOpensEmptyAndItsAnswerSendsNothing) {
   for (size_t length : {size_t{0}, size_t{1}, kMessageLength - 1}) {
     SCOPED_TRACE(length);
+    // It arrives while the dialog shows an answerable application.
+    ClearSent();
+    Push(2097, Application(3, "U", "A", "P"));
+    ASSERT_TRUE(Dialog().IsVisible());
     const size_t before = ConversionLines();
     std::vector<uint8_t> message = Invitation(1, "X", "Y", "Z");
     message.resize(length);
     Push(2108, message);
     ASSERT_TRUE(Dialog().IsVisible());
-    EXPECT_EQ(ViewText(), oldText);
+    EXPECT_EQ(ViewText(), "") << "never the text of the message before";
     EXPECT_EQ(ConversionLines(), before + 1);
     for (bool escape : {false, true}) {
       if (escape) {
@@ -385,9 +385,9 @@ TEST_F(AllianceTest, AShortMessageOpensOnTheOldTextAndItsAnswerSendsNothing) {
       EXPECT_FALSE(Dialog().IsVisible());
     }
     EXPECT_EQ(ConversionLines(), before + 4);  // the message twice, two answers
+    EXPECT_TRUE(Sent(2098).empty()) << "not the application shown before";
+    EXPECT_TRUE(Sent(2109).empty());
   }
-  EXPECT_TRUE(Sent(2098).empty());
-  EXPECT_TRUE(Sent(2109).empty());
 }
 
 TEST_F(AllianceTest, ACityOutsideTheTableShowsInvalidAndIsStillAnswered) {

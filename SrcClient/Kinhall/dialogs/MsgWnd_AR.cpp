@@ -151,7 +151,10 @@ int MsgWnd_AR::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
 
 void MsgWnd_AR::Decode() {
   if (m_payloadLength < kMinPayloadLength) {
+    // Yes and no cannot answer it (Answer sends nothing), so the view must not show the message
+    // before it either.
     ModuleLog::ConversionError(__LINE__, kClassName);
+    m_textView->Clear();
     return;
   }
   const MessageLayout& layout =

@@ -16,9 +16,9 @@
 //   [inviting clan: 32][inviting player: 32][110: u32][114: u32]
 // (numbers in brackets: offsets of values the answer echoes unchanged)
 //
-// A payload shorter than 118 bytes is logged with the conversion line; the dialog opens on the
-// text it showed before, and yes or no only close it (logged again). A city index outside 1 to 5
-// shows the city as "无效"; the answer is sent as for any other city.
+// A payload shorter than 118 bytes is logged with the conversion line; the dialog opens empty,
+// never on the text of the message before, and yes or no only close it (logged again). A city
+// index outside 1 to 5 shows the city as "无效"; the answer is sent as for any other city.
 #pragma once
 
 #include <cstddef>
