@@ -185,7 +185,7 @@ TEST_F(InvitationTest, ToggleThePanelsAndTheInvitationStays) {
   EXPECT_EQ(ViewText(Text()), "a" + Gbk("邀请您加入") + "A" + Gbk("氏族"));
 }
 
-TEST_F(InvitationTest, AShortInvitationIsLoggedAndOpensWithAnEmptyTextAndThePreviousClan) {
+TEST_F(InvitationTest, AShortInvitationIsLoggedOpensEmptyAndIsNotAnswered) {
   Invite(1002, 5, "A", "a");
   ClickControl(60003);
   ClearSent();
@@ -197,8 +197,22 @@ TEST_F(InvitationTest, AShortInvitationIsLoggedAndOpensWithAnEmptyTextAndThePrev
   EXPECT_EQ(ViewText(Text()), "");
   EXPECT_TRUE(host.Log().Contains(Gbk("消息转换错误 126,RecvInvWnd")));
   EXPECT_EQ(host.Log().Lines().size(), 1u);
-  ClickControl(60004);
-  EXPECT_EQ(Sent(520), (Payloads{AnswerPayload(0, 1002, 5)}));
+  // Neither button answers the invitation before it again; both only close.
+  for (int button : {60003, 60004}) {
+    SCOPED_TRACE(button);
+    if (button == 60004) {
+      host.Events().FireEvent(DeferredEvent(528, shortOne).data(), 520, 3, kSourceTypeGame,
+                              nullptr);
+      ASSERT_TRUE(Window().IsVisible());
+    }
+    ClickControl(button);
+    EXPECT_FALSE(Window().IsVisible());
+    EXPECT_TRUE(Sent(520).empty());
+  }
+  // The next whole invitation is answered again.
+  Invite(1003, 6, "B", "b");
+  ClickControl(60003);
+  EXPECT_EQ(Sent(520), (Payloads{AnswerPayload(1, 1003, 6)}));
 }
 
 TEST_F(InvitationTest, APlayerWhoRefusesInvitationsIsAnsweredForAndSeesNothing) {

@@ -90,10 +90,12 @@ int RecvInvWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
 }
 
 void RecvInvWnd::FillInvitation(const uint8_t* payload, size_t length) {
+  m_answerable = false;
   if (!payload || length < kInvitationSize) {
     ModuleLog::ConversionError(kLineInvitationShort, kClassName);
     return;
   }
+  m_answerable = true;
   ByteReader reader(payload, length);
   m_clanId = reader.U32();
   m_echoValue = reader.U32();
@@ -121,6 +123,11 @@ void RecvInvWnd::OnAccept() { SendAnswer(kAccept); }
 void RecvInvWnd::OnRefuse() { SendAnswer(kRefuse); }
 
 void RecvInvWnd::SendAnswer(Answer answer) {
+  // The buttons answer only the invitation on screen.
+  if (!m_answerable) {
+    Close();
+    return;
+  }
   uint8_t payload[kAnswerSize] = {};
   ByteWriter writer(payload, sizeof payload);
   writer.U8(answer);
