@@ -51,9 +51,13 @@ class IUiService {
   virtual int OpenGameUi(int number, int mode) = 0;  // 4
   virtual int HasOpenBox(int kind) = 0;              // 5: 1 = a box of that kind is open
   KH_RESERVED_SLOT(6)
-  virtual int BeginPick(IBitmap* cursor, IPicker* picker) = 0;  // 7
+  // 7: the cursor-pick mode with that cursor and picker. Nonzero: the mode began. The answer does
+  // not say whether the host took the picker: either way it may hold it and call it until it
+  // calls Release, so the caller keeps it alive until then. Once EndPick returns the host holds no
+  // picker (one whose OnPick is running is released as OnPick returns).
+  virtual int BeginPick(IBitmap* cursor, IPicker* picker) = 0;
   KH_RESERVED_SLOT(8)
-  virtual void EndPick() = 0;  // 9
+  virtual void EndPick() = 0;  // 9: ends the mode and lets go of the picker
   KH_RESERVED_SLOT(10)
   KH_RESERVED_SLOT(11)
   KH_RESERVED_SLOT(12)

@@ -17,33 +17,42 @@ size_t CharacterWidth(const std::string& text, size_t offset) {
 
 void TextService::SetWords(std::vector<std::string> gbkWords) {
   m_words.clear();
+  m_replacements.clear();
   for (std::string& word : gbkWords) AddWord(std::move(word));
 }
 
-void TextService::AddWord(std::string gbkWord) {
-  if (!gbkWord.empty()) m_words.push_back(std::move(gbkWord));
+void TextService::AddWord(std::string gbkWord) { AddWord(std::move(gbkWord), std::string()); }
+
+void TextService::AddWord(std::string gbkWord, std::string gbkReplacement) {
+  if (gbkWord.empty()) return;
+  m_words.push_back(std::move(gbkWord));
+  m_replacements.push_back(std::move(gbkReplacement));
 }
 
 size_t TextService::MatchAt(const std::string& text, size_t offset) const {
-  size_t longest = 0;
-  for (const std::string& word : m_words) {
-    if (word.size() > longest && text.compare(offset, word.size(), word) == 0) {
-      longest = word.size();
-    }
+  size_t longest = std::string::npos;
+  for (size_t i = 0; i < m_words.size(); ++i) {
+    const std::string& word = m_words[i];
+    const bool longer = longest == std::string::npos || word.size() > m_words[longest].size();
+    if (longer && text.compare(offset, word.size(), word) == 0) longest = i;
   }
   return longest;
 }
 
 std::string TextService::Filtered(const std::string& text) const {
-  std::string result = text;
+  std::string result;
   size_t offset = 0;
   while (offset < text.size()) {
     const size_t match = MatchAt(text, offset);
-    if (match > 0) {
-      result.replace(offset, match, match, '*');
-      offset += match;
+    if (match != std::string::npos) {
+      const std::string& word = m_words[match];
+      const std::string& replacement = m_replacements[match];
+      result += replacement.empty() ? std::string(word.size(), '*') : replacement;
+      offset += word.size();
     } else {
-      offset += CharacterWidth(text, offset);
+      const size_t width = CharacterWidth(text, offset);
+      result.append(text, offset, width);
+      offset += width;
     }
   }
   return result;
@@ -51,7 +60,7 @@ std::string TextService::Filtered(const std::string& text) const {
 
 bool TextService::HoldsListedWord(const std::string& text) const {
   for (size_t offset = 0; offset < text.size(); offset += CharacterWidth(text, offset)) {
-    if (MatchAt(text, offset) > 0) return true;
+    if (MatchAt(text, offset) != std::string::npos) return true;
   }
   return false;
 }

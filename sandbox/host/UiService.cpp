@@ -113,7 +113,8 @@ void UiService::CloseAllBoxes() {
 
 int UiService::BeginPick(IBitmap* cursor, IPicker* picker) {
   ++m_beginPickCount;
-  if (!picker || m_beginPickResult == 0) return 0;
+  if (!picker) return 0;
+  if (m_beginPickResult == 0 && m_zeroAnswer == ZeroAnswer::kLetsGo) return 0;
   if (picker != m_picker) DropPicker();
   m_picker = picker;
   m_cursor = cursor;

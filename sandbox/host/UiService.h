@@ -99,8 +99,13 @@ class UiService final : public IUiService {
   const std::vector<GameUiCall>& GameUiCalls() const { return m_gameUi; }
 
   // Cursor pick. BeginPick answers the set result (default 1) and holds the picker; with a zero
-  // result the picker is not held (and not released: the caller still owns it).
-  void SetBeginPickResult(int result) { m_beginPickResult = result; }
+  // result the picker is not held (and not released), unless the host is set to hold it anyway,
+  // as the host's interface allows.
+  enum class ZeroAnswer { kLetsGo, kHolds };
+  void SetBeginPickResult(int result, ZeroAnswer zero = ZeroAnswer::kLetsGo) {
+    m_beginPickResult = result;
+    m_zeroAnswer = zero;
+  }
   bool Picking() const { return m_picker != nullptr; }
   IPicker* Picker() const { return m_picker; }
   IBitmap* PickCursor() const { return m_cursor; }
@@ -130,6 +135,7 @@ class UiService final : public IUiService {
   std::vector<GameUiCall> m_gameUi;
 
   int m_beginPickResult = 1;
+  ZeroAnswer m_zeroAnswer = ZeroAnswer::kLetsGo;  // with a zero result: whether it holds anyway
   IPicker* m_picker = nullptr;
   IBitmap* m_cursor = nullptr;
   bool m_inPickCallback = false;

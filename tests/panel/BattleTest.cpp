@@ -219,45 +219,48 @@ TEST_F(BattleNoticeTest, ASecondNoticeReplacesTheFirstWhileOpen) {
   EXPECT_EQ(Sent(1062), (Payloads{{0xD4, 0xC3, 0xB2, 0xA1}}));
 }
 
-TEST_F(BattleNoticeTest, ShortOrBadlySizedNoticesStillOpenTheDialogAndKeepTheOldText) {
+TEST_F(BattleNoticeTest, NoticesThatCannotBeShownOpenTheDialogEmptyAndAreNotAnswered) {
   struct Case {
     const char* what;
     std::vector<uint8_t> payload;
-    uint32_t token;  // sent by accept afterwards
     std::vector<std::string> lines;
-    bool logged;
+    Payloads answer;  // what accept sends; nothing, and a log line, for a notice not shown
   };
   const std::vector<uint8_t> bare = Bytes().U32(0x0102);
   const Case cases[] = {
-      {"empty", {}, 7, {"old"}, true},
-      {"three bytes", {1, 2, 3}, 7, {"old"}, true},
-      {"token only", bare, 0x0102, {"old"}, true},
-      {"token and one length byte", Bytes().U32(0x0103).U8(3), 0x0103, {"old"}, true},
-      {"negative length", Bytes().U32(0x0104).U16(0xFFFF).Raw("abc"), 0x0104, {"old"}, true},
-      {"most negative length", Bytes().U32(0x0105).U16(0x8000).Raw("abc"), 0x0105, {"old"}, true},
-      {"length past the end", Bytes().U32(0x0106).U16(4).Raw("abc"), 0x0106, {"old"}, true},
-      {"zero length", Bytes().U32(0x0107).U16(0).Raw("abc"), 0x0107, {""}, false},
-      {"length short of the end", Bytes().U32(0x0108).U16(2).Raw("abc"), 0x0108, {"ab"}, false},
+      {"empty", {}, {}, {}},
+      {"three bytes", {1, 2, 3}, {}, {}},
+      {"token only", bare, {}, {}},
+      {"token and one length byte", Bytes().U32(0x0103).U8(3), {}, {}},
+      {"negative length", Bytes().U32(0x0104).U16(0xFFFF).Raw("abc"), {}, {}},
+      {"most negative length", Bytes().U32(0x0105).U16(0x8000).Raw("abc"), {}, {}},
+      {"length past the end", Bytes().U32(0x0106).U16(4).Raw("abc"), {}, {}},
+      {"zero length", Bytes().U32(0x0107).U16(0).Raw("abc"), {""}, {Bytes().U32(0x0107)}},
+      {"length short of the end",
+       Bytes().U32(0x0108).U16(2).Raw("abc"),
+       {"ab"},
+       {Bytes().U32(0x0108)}},
       {"text with a zero byte",
        Bytes().U32(0x0109).U16(3).Raw(std::string("a\0c", 3)),
-       0x0109,
        {"a"},
-       false},
+       {Bytes().U32(0x0109)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each one arrives while the dialog shows an answerable notice.
     Deliver(1062, 0, Notice(7, "old"));
-    ClickControl(100002);
+    ASSERT_TRUE(Dialog().IsVisible());
     const size_t linesBefore = ConversionLines();
 
     Deliver(1062, 0, c.payload);
     ASSERT_TRUE(Dialog().IsVisible());
-    EXPECT_EQ(ViewLines(View()), c.lines);
-    EXPECT_EQ(ConversionLines() - linesBefore, c.logged ? 1u : 0u);
+    EXPECT_EQ(ViewLines(View()), c.lines) << "never the old notice's text";
+    EXPECT_FALSE(View().IsEnabled());
+    EXPECT_EQ(ConversionLines() - linesBefore, c.answer.empty() ? 1u : 0u);
     ClearSent();
     ClickControl(100001);
-    ASSERT_EQ(Sent(1062).size(), 1u);
-    EXPECT_EQ(Sent(1062)[0], std::vector<uint8_t>(Bytes().U32(c.token)));
+    EXPECT_FALSE(Dialog().IsVisible());
+    EXPECT_EQ(Sent(1062), c.answer) << "neither the old token nor one without its text";
   }
 }
 
@@ -270,11 +273,15 @@ TEST_F(BattleNoticeTest,
   EXPECT_FALSE(Dialog().IsVisible());
 
   Toggle();  // the window manager resets and closes the other windows: the dialog listens again
-  Deliver(1062, 0, {1, 2});  // too short for a token: the token is the one Reset left
+  EXPECT_EQ(Dialog().GetToken(), 0u);
+  Deliver(1062, 0, {1, 2});  // too short for a token: nothing to show or answer
   ASSERT_TRUE(Dialog().IsVisible());
-  EXPECT_EQ(ViewLines(View()), std::vector<std::string>{"old"});
+  EXPECT_TRUE(ViewLines(View()).empty());
   ClickControl(100001);
-  EXPECT_EQ(Sent(1062), (Payloads{{0, 0, 0, 0}}));
+  EXPECT_TRUE(Sent(1062).empty());
+  Deliver(1062, 0, Notice(9, "again"));
+  ClickControl(100001);
+  EXPECT_EQ(Sent(1062), (Payloads{{9, 0, 0, 0}}));
 }
 
 TEST_F(BattleNoticeTest, MarkupThatDoesNotParseIsShownAsPlainText) {

@@ -245,9 +245,22 @@ TEST_F(FoundingTest, CreateSendsTheTrimmedNameTheChosenIconAndTheFilteredIntrodu
 }
 
 TEST_F(FoundingTest, AtMostThirtyOneBytesOfTheNameAndOneHundredTwentySevenOfTheIntroductionGo) {
+  // The script's boxes hold no more than the fields do; with room for more the request itself
+  // must cut.
+  std::string script = ProjectWindowScript();
+  for (const char* id : {"id=\"30004\"", "id=\"30005\""}) {
+    const size_t node = script.find(id);
+    ASSERT_NE(node, std::string::npos) << id;
+    const size_t maxLen = script.find("maxlen=\"", node);
+    ASSERT_NE(maxLen, std::string::npos) << id;
+    script.replace(maxLen, script.find('"', maxLen + 8) + 1 - maxLen, "maxlen=\"400\"");
+  }
+  RestartWith(script);
   OpenClanDialog();
   TypeInto(kName, std::string(40, 'n'));
   TypeInto(kIntro, std::string(200, 'i'));
+  ASSERT_EQ(std::string(Edit(kIntro).GetText()).size(), 200u);
+  ASSERT_EQ(std::string(Edit(kName).GetText()).size(), 40u);
   ClickControl(kCreate);
   const Payloads sent = Sent(515);
   ASSERT_EQ(sent.size(), 1u);

@@ -70,6 +70,21 @@ std::string ViewText(StaticBox& view) {
   return text;
 }
 
+// One styled run of a view: its text (GBK) and colour, in order across the lines.
+using StyledRun = std::pair<std::string, uint16_t>;
+std::vector<StyledRun> Runs(StaticBox& view) {
+  std::vector<StyledRun> runs;
+  XItemContainer* lines = view.GetContainer();
+  for (int line = 0; line < lines->GetLineCount(); ++line) {
+    for (int i = 0; i < lines->GetItemCount(line); ++i) {
+      if (const auto* item = dynamic_cast<const XItemText*>(lines->GetItem(line, i))) {
+        runs.emplace_back(item->GetText(), item->GetColor().color);
+      }
+    }
+  }
+  return runs;
+}
+
 class InvitationTest : public PanelTest {
  public:
   InvitationTest() { host.Player().SetClanId(0); }
@@ -110,7 +125,12 @@ TEST_F(InvitationTest, TheLongestNamesShowWhole) {
   const std::string inviter = Gbk("欧阳长风破浪乘风归去东方不败求");  // 30 bytes
   const std::string clan(31, 'C');
   Invite(1002, 1, clan, inviter);
-  EXPECT_EQ(ViewText(Text()), inviter + Gbk("邀请您加入") + clan + Gbk("氏族"));
+  // Run by run: markup cut short by its buffer would show the same words as one plain line.
+  const uint16_t plain = Text().GetTextColor().color;
+  EXPECT_EQ(Runs(Text()), (std::vector<StyledRun>{{inviter, WPixel(255, 0, 0).color},
+                                                  {Gbk("邀请您加入"), plain},
+                                                  {clan, WPixel(0, 200, 255).color},
+                                                  {Gbk("氏族"), plain}}));
 }
 
 TEST_F(InvitationTest, NamesThatBreakTheMarkupStillShow) {
@@ -165,7 +185,7 @@ TEST_F(InvitationTest, ToggleThePanelsAndTheInvitationStays) {
   EXPECT_EQ(ViewText(Text()), "a" + Gbk("邀请您加入") + "A" + Gbk("氏族"));
 }
 
-TEST_F(InvitationTest, AShortInvitationIsLoggedAndOpensWithAnEmptyTextAndThePreviousClan) {
+TEST_F(InvitationTest, AShortInvitationIsLoggedOpensEmptyAndIsNotAnswered) {
   Invite(1002, 5, "A", "a");
   ClickControl(60003);
   ClearSent();
@@ -177,8 +197,22 @@ TEST_F(InvitationTest, AShortInvitationIsLoggedAndOpensWithAnEmptyTextAndThePrev
   EXPECT_EQ(ViewText(Text()), "");
   EXPECT_TRUE(host.Log().Contains(Gbk("消息转换错误 126,RecvInvWnd")));
   EXPECT_EQ(host.Log().Lines().size(), 1u);
-  ClickControl(60004);
-  EXPECT_EQ(Sent(520), (Payloads{AnswerPayload(0, 1002, 5)}));
+  // Neither button answers the invitation before it again; both only close.
+  for (int button : {60003, 60004}) {
+    SCOPED_TRACE(button);
+    if (button == 60004) {
+      host.Events().FireEvent(DeferredEvent(528, shortOne).data(), 520, 3, kSourceTypeGame,
+                              nullptr);
+      ASSERT_TRUE(Window().IsVisible());
+    }
+    ClickControl(button);
+    EXPECT_FALSE(Window().IsVisible());
+    EXPECT_TRUE(Sent(520).empty());
+  }
+  // The next whole invitation is answered again.
+  Invite(1003, 6, "B", "b");
+  ClickControl(60003);
+  EXPECT_EQ(Sent(520), (Payloads{AnswerPayload(1, 1003, 6)}));
 }
 
 TEST_F(InvitationTest, APlayerWhoRefusesInvitationsIsAnsweredForAndSeesNothing) {
@@ -210,6 +244,27 @@ TEST_F(InvitationTest, TheCheckBoxOpensAndClosesTheInvitingClansIntroduction) {
   EXPECT_EQ(Sent(529).size(), 1u);
 }
 
+TEST_F(InvitationTest, TheCheckBoxStaysWithTheOpenIntroductionWhenTheInvitationIsAnswered) {
+  XCheckBox& box = *Control<XCheckBox>(60002);
+  Invite(1002, 1, "A", "a");
+  ClickControl(60002);
+  Deliver(529, 0, IntroPayload(1, "A", "intro"));
+  ASSERT_TRUE(IntroWindow().IsVisible());
+  ASSERT_EQ(box.GetCheck(), 1);
+
+  // Refused while the introduction is open: the introduction stays, and so does the tick.
+  ClickControl(60004);
+  EXPECT_TRUE(IntroWindow().IsVisible());
+  Invite(1003, 2, "B", "b");
+  ASSERT_TRUE(Window().IsVisible());
+  EXPECT_EQ(box.GetCheck(), 1) << "the box beside the open introduction";
+
+  // The first click closes the introduction and clears the box together.
+  ClickControl(60002);
+  EXPECT_FALSE(IntroWindow().IsVisible());
+  EXPECT_EQ(box.GetCheck(), 0);
+}
+
 TEST_F(InvitationTest, OpeningTheIntroductionTwiceAsksTwiceAndShowsTheLastAnswer) {
   Invite(1002, 1, "A", "a");
   ClickControl(60002);
@@ -217,8 +272,15 @@ TEST_F(InvitationTest, OpeningTheIntroductionTwiceAsksTwiceAndShowsTheLastAnswer
   EXPECT_EQ(Sent(529), (Payloads{U32Payload(1002), U32Payload(1002)}));
   Deliver(529, 0, IntroPayload(1, "first", "one"));
   Deliver(529, 0, IntroPayload(2, "second", "two"));
-  EXPECT_EQ(ViewText(IntroView()), "one\ntwo") << "each answer is appended";
+  EXPECT_EQ(ViewText(IntroView()), "two") << "each answer replaces the one before";
   EXPECT_EQ(IntroView().GetTitleText(), "second");
+  EXPECT_EQ(IntroView().GetTitleIcon(), Module().GetIcon(2));
+
+  // A last answer too short to show leaves the view empty, not on the answer before it.
+  Deliver(529, 0, std::vector<uint8_t>(33, 'x'));
+  EXPECT_TRUE(IntroWindow().IsVisible());
+  EXPECT_EQ(ViewText(IntroView()), "");
+  EXPECT_EQ(IntroView().GetTitleText(), "");
 }
 
 TEST_F(InvitationTest, TheIntroductionsTwoButtonsCloseIt) {
@@ -252,6 +314,10 @@ TEST_F(InvitationTest, IntroductionPayloadsAreReadWithinTheirFieldsAndShortOnesA
        "intro", false},
       {"text after the zero byte", Bytes().U16(1).Text("n", 32).Raw("in").U8(0).Raw("out"), "n",
        "in", false},
+      // Markup the view cannot lay out still shows, whole and plain, under the clan's name.
+      {"broken markup", IntroPayload(1, "n", "<text>a</text><text>open"), "n",
+       "<text>a</text><text>open", false},
+      {"markup", IntroPayload(1, "n", "<text color=\"1,2,3\">red</text>"), "n", "red", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -229,6 +229,30 @@ TEST_F(NonClanPanelTest, TheLongestTextsShowWhole) {
   EXPECT_EQ(lines.back(), Gbk("目前有支持者: 65535"));
 }
 
+TEST_F(NonClanPanelTest, AnIntroductionTheFilterLengthensKeepsTheMarkupAroundIt) {
+  // Each 'x' becomes a six-byte mask: the filtered introduction fills its 511 bytes, and the
+  // markup around it passes 512.
+  host.Text().AddWord("x", Gbk("已屏蔽"));
+  const std::string founder(31, 'F');
+  OpenWith({{3004, "n", std::string(127, 'x'), founder, 30004, std::string(19, '9'), 65535, 12}});
+  ClickClanRow(0);
+  std::string filtered;
+  while (filtered.size() + Gbk("已屏蔽").size() <= 511) filtered += Gbk("已屏蔽");
+
+  const std::vector<std::string> lines = ViewLines(Intro());
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], Gbk("创 建 者:") + founder);
+  std::string shown;
+  for (size_t i = 3; i + 1 < lines.size(); ++i) shown += lines[i];
+  EXPECT_EQ(shown, filtered);
+  EXPECT_EQ(lines.back(), Gbk("目前有支持者: 65535"));
+  // Still markup to its end: the labels keep their colours (a plain fallback would not).
+  const int last = static_cast<int>(lines.size()) - 1;
+  EXPECT_TRUE(SameColour(ItemAt(Intro(), 0, 0)->GetColor(), WPixel(255, 0, 0)));
+  EXPECT_TRUE(SameColour(ItemAt(Intro(), 2, 0)->GetColor(), WPixel(0, 0, 200)));
+  EXPECT_TRUE(SameColour(ItemAt(Intro(), last, 0)->GetColor(), WPixel(255, 255, 0)));
+}
+
 TEST_F(NonClanPanelTest, ServerTextsWithTagsOfTheirOwnShowAsPlainLines) {
   const struct {
     const char* what;

@@ -278,11 +278,25 @@ TEST_F(PositionsTest, TwoViceLeadersAreCountedAndBothListed) {
   EXPECT_EQ(std::string(UnitList().GetItemText(1, 0)), "ViceB");
 }
 
+// The unit list's place in the window script itself: the top-left corner of node 140000's rect.
+POINT UnitScriptOrigin() {
+  const std::string script = PanelTest::ProjectWindowScript();
+  const size_t node = script.find("<Wnd id=\"140000\"");
+  if (node == std::string::npos) return POINT{-1, -1};
+  const size_t rect = script.find("rect=\"", node) + 6;
+  return POINT{std::stoi(script.substr(rect)),
+               std::stoi(script.substr(script.find(',', rect) + 1))};
+}
+
 TEST_F(PositionsTest, TheUnitListIsASnapshotClosedByItsCaptionAndWithTheChart) {
   OpenChart(EveryCode(), kPlayer);
-  const RECT& script = Unit().GetWindowRect();
   ClickControl(131301);
-  EXPECT_EQ(Unit().GetWindowRect().left, script.left);  // 540 right of its script place, shown
+  ASSERT_TRUE(Unit().IsVisible());
+  // Shown, it stands where its creation put it: 540 right of its script place.
+  const POINT script = UnitScriptOrigin();
+  ASSERT_GE(script.x, 0);
+  EXPECT_EQ(Unit().GetWindowRect().left, script.x + 540);
+  EXPECT_EQ(Unit().GetWindowRect().top, script.y);
   Deliver(1033, 0, MemberListPayload(2 | 4, {M(kPlayer, "Leader", 1)}, 3, "Clan", kPlayer));
   EXPECT_EQ(UnitList().GetItemCount(), 3);  // not following the new list
   ClickControl(kUnitCaption);
@@ -298,15 +312,10 @@ TEST_F(PositionsTest, TheUnitListIsASnapshotClosedByItsCaptionAndWithTheChart) {
 }
 
 TEST_F(PositionsTest, TheUnitListStandsBesideTheChart) {
-  const std::string script = ProjectWindowScript();
-  // Its script place, from the window script itself: the node's rect.
-  const size_t node = script.find("<Wnd id=\"140000\"");
-  ASSERT_NE(node, std::string::npos);
-  const size_t rect = script.find("rect=\"", node) + 6;
-  const int left = std::stoi(script.substr(rect));
-  const int top = std::stoi(script.substr(script.find(',', rect) + 1));
-  EXPECT_EQ(Unit().GetWindowRect().left, left + 540);
-  EXPECT_EQ(Unit().GetWindowRect().top, top);
+  const POINT script = UnitScriptOrigin();
+  ASSERT_GE(script.x, 0) << "node 140000 is in the window script";
+  EXPECT_EQ(Unit().GetWindowRect().left, script.x + 540);
+  EXPECT_EQ(Unit().GetWindowRect().top, script.y);
   EXPECT_GE(Unit().GetWindowRect().left, Chart().GetWindowRect().right);
 }
 

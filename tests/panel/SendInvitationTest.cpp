@@ -214,22 +214,49 @@ TEST_F(SendInvitationTest, ACancelledPickEndsTheModeAndChangesNothing) {
   EXPECT_TRUE(Sent(527).empty());
 }
 
-TEST_F(SendInvitationTest, WithoutTheCursorImageOrWhenTheHostRefusesThereIsNoPick) {
+TEST_F(SendInvitationTest, WithoutTheCursorImageThereIsNoPick) {
   OpenInvitation();
   CImageLoader::GetInstance()->SetDataRoot(::testing::TempDir().c_str());
   ClickControl(50005);
   EXPECT_EQ(Notices(), std::vector<std::string>{Gbk("请点击邀请的玩家")});
   EXPECT_FALSE(host.Ui().Picking());
   EXPECT_EQ(host.Ui().BeginPickCount(), 0);
-  CImageLoader::GetInstance()->SetDataRoot(KINHALL_TEST_DATA_DIR);
-
-  const int images = CImageLoader::GetInstance()->GetImageCount();
-  host.Ui().SetBeginPickResult(0);
-  ClickControl(50005);
-  EXPECT_EQ(host.Ui().BeginPickCount(), 1);
-  EXPECT_FALSE(host.Ui().Picking());
   EXPECT_EQ(Window().GetPicker(), nullptr);
-  EXPECT_EQ(CImageLoader::GetInstance()->GetImageCount(), images) << "the cursor went too";
+  CImageLoader::GetInstance()->SetDataRoot(KINHALL_TEST_DATA_DIR);
+}
+
+TEST_F(SendInvitationTest, APickerTheHostAnsweredZeroForStaysAliveWhileTheHostMayHoldIt) {
+  using ZeroAnswer = sandbox::UiService::ZeroAnswer;
+  OpenInvitation();
+  // The test's own use of the cursor image: each live picker holds one more.
+  CImageLoader& images = *CImageLoader::GetInstance();
+  IBitmap* cursor = images.LoadImageA("Cursor\\AddFriend.tga");
+  ASSERT_NE(cursor, nullptr);
+
+  // The host answers 0 yet holds the picker, and later hands it a pick.
+  host.Ui().SetBeginPickResult(0, ZeroAnswer::kHolds);
+  ClickControl(50005);
+  ASSERT_TRUE(host.Ui().Picking());
+  ASSERT_EQ(Window().GetPicker(), host.Ui().Picker()) << "the window still has what the host holds";
+  // Under the sanitizer build, a call into a freed picker fails here.
+  host.Ui().Pick(kOtherPlayer, 0);
+  EXPECT_EQ(Name().GetText(), Gbk("路人甲"));
+  EXPECT_EQ(Window().GetPicker(), nullptr) << "released by the host as the pick ended the mode";
+  EXPECT_EQ(images.GetUseCount(cursor), 1) << "the cursor went with it";
+
+  // The host answers 0 and does not hold it: the window keeps it until it goes, then frees it.
+  host.Ui().SetBeginPickResult(0, ZeroAnswer::kLetsGo);
+  ClickControl(50005);
+  EXPECT_FALSE(host.Ui().Picking());
+  EXPECT_NE(Window().GetPicker(), nullptr);
+  EXPECT_EQ(images.GetUseCount(cursor), 2);
+  ClickControl(50005);  // a second pick ends the first one first
+  EXPECT_EQ(images.GetUseCount(cursor), 2);
+  const int ends = host.Ui().EndPickCount();
+  module->DestroyWindows();
+  EXPECT_EQ(host.Ui().EndPickCount(), ends + 1) << "the host is told to let go first";
+  EXPECT_EQ(images.GetUseCount(cursor), 1) << "freed with its cursor";
+  images.FreeImage(cursor);
 }
 
 TEST_F(SendInvitationTest, APickAnsweredAfterTheWindowClosedOnlyEndsTheMode) {

@@ -320,6 +320,35 @@ TEST_F(AllianceTest, TheLongestTextIsShownWhole) {
   EXPECT_EQ(pieces[6], Piece(player, kGreen));
 }
 
+TEST_F(AllianceTest, NamesHoldingTagsShowAsOnePlainLineAndAreStillAnswered) {
+  const struct {
+    const char* what;
+    std::string unionName, clan, player;
+  } cases[] = {
+      {"clan", "U", "<b>A", "P"},  // a tag the markup would swallow
+      {"union", "</text>", "A", "P"},
+      {"player", "U", "A", "<text>P"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearSent();
+    const std::vector<uint8_t> message = Application(3, c.unionName, c.clan, c.player);
+    Push(2097, message);
+    ASSERT_TRUE(Dialog().IsVisible());
+    EXPECT_EQ(Pieces(),
+              (std::vector<Piece>{{c.clan + Gbk("氏族 申请加入您的氏族在") + "Belluna" +
+                                       Gbk("城的") + c.unionName + Gbk("联盟，申请人:") + c.player,
+                                   DefaultColour()}}));
+    EXPECT_FALSE(View().IsEnabled());
+    ClickControl(110002);
+    EXPECT_EQ(Sent(2098), (Payloads{ApplicationAnswer(message, 1)}));
+  }
+  // The invitation's own texts.
+  Push(2108, Invitation(1, "U", "</text>", "P"));
+  EXPECT_EQ(ViewText(), "</text>" + Gbk("氏族 邀请您的氏族加入在") + "Dastrel" + Gbk("城的") + "U" +
+                            Gbk("联盟，邀请人:") + "P");
+}
+
 TEST_F(AllianceTest, ASecondMessageReplacesTheOneShownAndTheOneAnswered) {
   Push(2097, Application(3, "U1", "A1", "P1"));
   const std::vector<uint8_t> second = Invitation(5, "U2", "A2", "P2");
@@ -332,19 +361,19 @@ TEST_F(AllianceTest, ASecondMessageReplacesTheOneShownAndTheOneAnswered) {
   EXPECT_EQ(Sent(2109), (Payloads{InvitationAnswer(second, 1)}));
 }
 
-TEST_F(AllianceTest, AShortMessageOpensOnTheOldTextAndItsAnswerSendsNothing) {
-  Push(2097, Application(3, "U", "A", "P"));
-  const std::string oldText = ViewText();
-  ClickControl(110003);
-  ClearSent();
+TEST_F(AllianceTest, AShortMessageOpensEmptyAndItsAnswerSendsNothing) {
   for (size_t length : {size_t{0}, size_t{1}, kMessageLength - 1}) {
     SCOPED_TRACE(length);
+    // It arrives while the dialog shows an answerable application.
+    ClearSent();
+    Push(2097, Application(3, "U", "A", "P"));
+    ASSERT_TRUE(Dialog().IsVisible());
     const size_t before = ConversionLines();
     std::vector<uint8_t> message = Invitation(1, "X", "Y", "Z");
     message.resize(length);
     Push(2108, message);
     ASSERT_TRUE(Dialog().IsVisible());
-    EXPECT_EQ(ViewText(), oldText);
+    EXPECT_EQ(ViewText(), "") << "never the text of the message before";
     EXPECT_EQ(ConversionLines(), before + 1);
     for (bool escape : {false, true}) {
       if (escape) {
@@ -356,9 +385,9 @@ TEST_F(AllianceTest, AShortMessageOpensOnTheOldTextAndItsAnswerSendsNothing) {
       EXPECT_FALSE(Dialog().IsVisible());
     }
     EXPECT_EQ(ConversionLines(), before + 4);  // the message twice, two answers
+    EXPECT_TRUE(Sent(2098).empty()) << "not the application shown before";
+    EXPECT_TRUE(Sent(2109).empty());
   }
-  EXPECT_TRUE(Sent(2098).empty());
-  EXPECT_TRUE(Sent(2109).empty());
 }
 
 TEST_F(AllianceTest, ACityOutsideTheTableShowsInvalidAndIsStillAnswered) {

@@ -11,7 +11,10 @@ namespace {
 
 class TextServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { text.SetWords({Gbk("外挂"), "bad", Gbk("坏")}); }
+  void SetUp() override {
+    text.SetWords({Gbk("外挂"), "bad", Gbk("坏")});
+    text.AddWord("long", Gbk("已屏蔽"));  // a mask longer than its word
+  }
 
   std::string Filter(const std::string& source, int size) {
     std::string out(64, '#');
@@ -37,6 +40,9 @@ TEST_F(TextServiceTest, ReplacesListedWordsWithinTheSize) {
       {Gbk("氏族"), 4, Gbk("氏")},  // 3 bytes of room: half a character is dropped
       {Gbk("氏族"), 2, ""},
       {"", 64, ""},
+      {"so long", 64, "so " + Gbk("已屏蔽")},
+      {"longlong!", 64, Gbk("已屏蔽已屏蔽") + "!"},
+      {"long", 6, Gbk("已屏")},  // the grown text is cut as any other
   };
   for (const Case& c : cases) EXPECT_EQ(Filter(c.source, c.size), c.expected) << Utf8(c.source);
 }

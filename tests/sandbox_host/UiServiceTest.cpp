@@ -170,6 +170,15 @@ TEST(UiService, CancelAndANewPickReleaseTheHeldPicker) {
   RecordingPicker kept(&journal);
   EXPECT_EQ(refusing.BeginPick(nullptr, &kept), 0);
   EXPECT_FALSE(refusing.Picking());
+
+  // A zero answer that holds the picker all the same: it is released when the mode ends.
+  journal.clear();
+  refusing.SetBeginPickResult(0, sandbox::UiService::ZeroAnswer::kHolds);
+  EXPECT_EQ(refusing.BeginPick(nullptr, new RecordingPicker(&journal)), 0);
+  EXPECT_TRUE(refusing.Picking());
+  refusing.EndPick();
+  EXPECT_FALSE(refusing.Picking());
+  EXPECT_EQ(journal, (std::vector<std::string>{"release"}));
 }
 
 }  // namespace

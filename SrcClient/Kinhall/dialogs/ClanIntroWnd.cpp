@@ -76,6 +76,9 @@ int ClanIntroWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
 }
 
 void ClanIntroWnd::FillIntro(const uint8_t* payload, size_t length) {
+  // Each answer replaces the one shown: two requests in flight show the introduction once, and a
+  // rejected answer leaves the view empty rather than on the answer before it.
+  m_introView->Clear();
   if (!payload || length < kMinimumSize) {
     ModuleLog::ConversionError(kLineIntroShort, kClassName);
     return;
@@ -92,8 +95,7 @@ void ClanIntroWnd::FillIntro(const uint8_t* payload, size_t length) {
   char filtered[kFilteredSize] = {};
   context.Module().FilterText(introduction.c_str(), filtered, static_cast<int>(sizeof filtered));
   if (!m_introView->SetText(filtered)) {
-    // An introduction that looks like markup but does not lay out still shows, as plain text in
-    // place of the lines the view did lay out.
+    // An introduction that looks like markup but does not lay out still shows, as plain text.
     m_introView->Clear();
     m_introView->SetTitle(icon, name.c_str());
     m_introView->AddPlainText(filtered);

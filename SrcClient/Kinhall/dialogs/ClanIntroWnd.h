@@ -35,8 +35,9 @@ class ClanIntroWnd : public ClanMainWnd {
   void SetClanId(uint32_t clanId) { m_clanId = clanId; }
   uint32_t GetClanId() const { return m_clanId; }
 
-  // Shows a 529 payload: the name as the window's title and the view's, the icon, the filtered
-  // introduction. A payload shorter than 34 bytes logs one conversion error and shows nothing.
+  // Shows a 529 payload in place of the answer shown before: the name as the window's title and
+  // the view's, the icon, the filtered introduction. A payload shorter than 34 bytes logs one
+  // conversion error and leaves the view empty.
   void FillIntro(const uint8_t* payload, size_t length);
 
  private:

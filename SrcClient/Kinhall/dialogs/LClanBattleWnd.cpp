@@ -49,6 +49,7 @@ int LClanBattleWnd::Close() {
 
 void LClanBattleWnd::Reset() {
   m_token = 0;
+  m_answerable = false;
   Listen(kMsgBattleNotice);
 }
 
@@ -68,18 +69,24 @@ int LClanBattleWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) 
 }
 
 void LClanBattleWnd::Decode(const uint8_t* data, size_t length) {
+  // The buttons answer only the message on screen: one that cannot be shown leaves the view
+  // empty and nothing to answer, never the text of the one before under its token.
+  m_textView->Clear();
+  m_textView->SetEnabled(false);
+  m_token = 0;
+  m_answerable = false;
   ByteReader reader(data, data ? length : 0);
   if (!reader.Has(4)) {
     ModuleLog::ConversionError(__LINE__, kClassName);
     return;
   }
-  m_token = reader.U32();
+  const uint32_t token = reader.U32();
   if (!reader.Has(2)) {
     ModuleLog::ConversionError(__LINE__, kClassName);
     return;
   }
   // The length comes from the wire: a negative one, or one that reaches past the payload, is
-  // refused and the old text stays.
+  // refused.
   const int16_t textLength = reader.I16();
   if (textLength < 0 || !reader.Has(static_cast<size_t>(textLength))) {
     ModuleLog::ConversionError(__LINE__, kClassName);
@@ -87,20 +94,22 @@ void LClanBattleWnd::Decode(const uint8_t* data, size_t length) {
   }
   // A terminated copy: the view reads its text up to a zero byte.
   const std::string text = reader.Raw(static_cast<size_t>(textLength));
-  m_textView->Clear();
   if (!m_textView->SetText(text.c_str())) {
     // Markup that does not parse is still shown, whole, as plain text.
     m_textView->Clear();
     m_textView->AddPlainText(text.c_str());
   }
-  m_textView->SetEnabled(false);
+  m_token = token;
+  m_answerable = true;
 }
 
 void LClanBattleWnd::OnAccept() {
-  uint8_t answer[4];
-  ByteWriter writer(answer, sizeof answer);
-  writer.U32(m_token);
-  context.Module().SendClanMessage(kMsgBattleNotice, answer, writer.size());
+  if (m_answerable) {
+    uint8_t answer[4];
+    ByteWriter writer(answer, sizeof answer);
+    writer.U32(m_token);
+    context.Module().SendClanMessage(kMsgBattleNotice, answer, writer.size());
+  }
   Close();
 }
 

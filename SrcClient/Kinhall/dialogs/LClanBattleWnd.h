@@ -6,9 +6,9 @@
 // close button only closes.
 //
 // 1062 from the server: [token: u32][text length n: i16][n bytes of text, rich text markup].
-// A payload without a whole token keeps the old token and text; one whose length is missing or
-// does not fit the payload keeps the old text (the token is the new one). Both are logged with
-// the conversion line and still open the dialog.
+// A payload without a whole token, or whose length is missing or does not fit the payload, is
+// logged with the conversion line and still opens the dialog, empty: accept then only closes, so
+// no token is sent under a text that is not its own.
 #pragma once
 
 #include <cstddef>
@@ -34,10 +34,11 @@ class LClanBattleWnd : public ClanMainWnd {
   // Forgets the token and listens to 1062 again.
   void Reset() override;
 
+  // The token accept sends, 0 when there is nothing to answer.
   uint32_t GetToken() const { return m_token; }
 
  private:
-  // Takes the token and the text of a 1062 payload (see above).
+  // Takes the token and the text of a 1062 payload in place of the ones before (see above).
   void Decode(const uint8_t* data, size_t length);
   void OnAccept();
   // The close button: no answer is sent.
@@ -46,5 +47,6 @@ class LClanBattleWnd : public ClanMainWnd {
   XButton* m_acceptButton = nullptr;  // 100001
   XButton* m_closeButton = nullptr;   // 100002
   StaticBox* m_textView = nullptr;    // 100003
-  uint32_t m_token = 0;               // of the last 1062 received
+  uint32_t m_token = 0;               // of the 1062 on screen
+  bool m_answerable = false;          // the view shows a whole 1062: accept sends its token
 };

@@ -27,17 +27,31 @@ enum : int {
 constexpr POINT kDialogOrigin{250, 190};
 constexpr size_t kNameField = 32;
 
+// A message's fixed texts, as markup and plain (for the plain line).
+struct MessageTexts {
+  const char* action;  // "applies to join" / "invites to join"
+  const char* sender;  // "applicant:" / "inviter:"
+};
+
 // Where the names of each message stand in its payload, and its fixed texts.
 struct MessageLayout {
   size_t unionName;
   size_t clanName;
   size_t playerName;
-  const char* action;  // "applies to join" / "invites to join"
-  const char* sender;  // "applicant:" / "inviter:"
+  MessageTexts markup;
+  MessageTexts plain;
 };
 
-const MessageLayout kApplicationLayout{6, 50, 86, gbk::kAllianceApplies, gbk::kAllianceApplicant};
-const MessageLayout kInvitationLayout{6, 46, 78, gbk::kAllianceInvites, gbk::kAllianceInviter};
+const MessageLayout kApplicationLayout{6,
+                                       50,
+                                       86,
+                                       {gbk::kAllianceApplies, gbk::kAllianceApplicant},
+                                       {gbk::kAlliancePlainApplies, gbk::kAlliancePlainApplicant}};
+const MessageLayout kInvitationLayout{6,
+                                      46,
+                                      78,
+                                      {gbk::kAllianceInvites, gbk::kAllianceInviter},
+                                      {gbk::kAlliancePlainInvites, gbk::kAlliancePlainInviter}};
 
 // One range of an answer copied from the message: bytes [from, from + size) of the message go to
 // [to, to + size) of the answer.
@@ -137,7 +151,10 @@ int MsgWnd_AR::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
 
 void MsgWnd_AR::Decode() {
   if (m_payloadLength < kMinPayloadLength) {
+    // Yes and no cannot answer it (Answer sends nothing), so the view must not show the message
+    // before it either.
     ModuleLog::ConversionError(__LINE__, kClassName);
+    m_textView->Clear();
     return;
   }
   const MessageLayout& layout =
@@ -158,12 +175,24 @@ void MsgWnd_AR::Decode() {
   // the buttons answer, never the one before it.
   char text[kTextSize];
   FormatBounded(text, sizeof text, "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", gbk::kAllianceRedText,
-                clanName.c_str(), gbk::kAllianceTextEnd, layout.action, gbk::kAllianceBlueText,
-                CityName::Name(city), gbk::kAllianceTextEnd, gbk::kAllianceCityOf,
-                gbk::kAllianceBlueText, unionName.c_str(), gbk::kAllianceTextEnd, layout.sender,
-                gbk::kAllianceGreenText, playerName.c_str(), gbk::kAllianceTextEnd);
+                clanName.c_str(), gbk::kAllianceTextEnd, layout.markup.action,
+                gbk::kAllianceBlueText, CityName::Name(city), gbk::kAllianceTextEnd,
+                gbk::kAllianceCityOf, gbk::kAllianceBlueText, unionName.c_str(),
+                gbk::kAllianceTextEnd, layout.markup.sender, gbk::kAllianceGreenText,
+                playerName.c_str(), gbk::kAllianceTextEnd);
+  // A name with a tag of its own would change the markup around it, or make the view refuse the
+  // whole text; such names still show, as one plain line.
+  const bool namesHoldTags = clanName.find('<') != std::string::npos ||
+                             unionName.find('<') != std::string::npos ||
+                             playerName.find('<') != std::string::npos;
   m_textView->Clear();
-  m_textView->SetText(text);
+  if (namesHoldTags || !m_textView->SetText(text)) {
+    m_textView->Clear();
+    const std::string plain = clanName + layout.plain.action + CityName::Name(city) +
+                              gbk::kAlliancePlainCityOf + unionName + layout.plain.sender +
+                              playerName;
+    m_textView->AddPlainText(plain.c_str());
+  }
   m_textView->SetEnabled(false);
 }
 

@@ -5,7 +5,8 @@
 // The dialog listens to both messages from its creation on, open or closed, and again after every
 // Reset. Each message delivered replaces the one shown (a copy of its payload, at most 256 bytes;
 // a longer one is ignored) and opens the dialog at (250, 190) with the message as coloured text:
-// the sending clan in red, the city and the union in blue, the sending player in green. Yes and no
+// the sending clan in red, the city and the union in blue, the sending player in green (names
+// holding a '<' would break that markup: the text then shows as one plain line). Yes and no
 // (Escape is no) answer with 2098 (55 bytes) or 2109 (138 bytes), built from the copied payload,
 // and close. Closing asks the controller for the next alliance message it holds back.
 //
@@ -15,9 +16,9 @@
 //   [inviting clan: 32][inviting player: 32][110: u32][114: u32]
 // (numbers in brackets: offsets of values the answer echoes unchanged)
 //
-// A payload shorter than 118 bytes is logged with the conversion line; the dialog opens on the
-// text it showed before, and yes or no only close it (logged again). A city index outside 1 to 5
-// shows the city as "无效"; the answer is sent as for any other city.
+// A payload shorter than 118 bytes is logged with the conversion line; the dialog opens empty,
+// never on the text of the message before, and yes or no only close it (logged again). A city
+// index outside 1 to 5 shows the city as "无效"; the answer is sent as for any other city.
 #pragma once
 
 #include <cstddef>

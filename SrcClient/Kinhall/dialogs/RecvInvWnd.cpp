@@ -61,11 +61,6 @@ int RecvInvWnd::Open() {
 int RecvInvWnd::Close() {
   // Close may come from the window manager before the window was ever built.
   if (m_inviteView) m_inviteView->Clear();
-  if (m_introCheck && m_introCheck->GetCheck()) {
-    m_settingCheck = true;
-    m_introCheck->SetCheck(0);
-    m_settingCheck = false;
-  }
   // A closed window waits for the next invitation.
   Listen(kMsgInvitation);
   Show(false);
@@ -95,10 +90,12 @@ int RecvInvWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
 }
 
 void RecvInvWnd::FillInvitation(const uint8_t* payload, size_t length) {
+  m_answerable = false;
   if (!payload || length < kInvitationSize) {
     ModuleLog::ConversionError(kLineInvitationShort, kClassName);
     return;
   }
+  m_answerable = true;
   ByteReader reader(payload, length);
   m_clanId = reader.U32();
   m_echoValue = reader.U32();
@@ -126,6 +123,11 @@ void RecvInvWnd::OnAccept() { SendAnswer(kAccept); }
 void RecvInvWnd::OnRefuse() { SendAnswer(kRefuse); }
 
 void RecvInvWnd::SendAnswer(Answer answer) {
+  // The buttons answer only the invitation on screen.
+  if (!m_answerable) {
+    Close();
+    return;
+  }
   uint8_t payload[kAnswerSize] = {};
   ByteWriter writer(payload, sizeof payload);
   writer.U8(answer);
@@ -135,9 +137,7 @@ void RecvInvWnd::SendAnswer(Answer answer) {
   Close();
 }
 
-void RecvInvWnd::OnIntroCheck(uint32_t) {
-  if (!m_settingCheck) ToggleIntro();
-}
+void RecvInvWnd::OnIntroCheck(uint32_t) { ToggleIntro(); }
 
 void RecvInvWnd::ToggleIntro() {
   ClanIntroWnd* intro = context.Windows().GetClanIntroWnd();

@@ -45,7 +45,8 @@ class RecvInvWnd : public ClanMainWnd {
   void OnEscape() override;
 
   // Reads a 528 payload into the clan id, the echo value and the text. A payload shorter than 72
-  // bytes logs one conversion error and changes nothing.
+  // bytes logs one conversion error and leaves nothing to answer: accept and refuse then only
+  // close, rather than answer the invitation before it again.
   void FillInvitation(const uint8_t* payload, size_t length);
 
   uint32_t GetClanId() const { return m_clanId; }
@@ -67,5 +68,5 @@ class RecvInvWnd : public ClanMainWnd {
   StaticBox* m_inviteView = nullptr;  // 60001
   uint32_t m_clanId = 0;              // the inviting clan
   uint32_t m_echoValue = 0;           // sent back unchanged with the answer
-  bool m_settingCheck = false;        // the window itself is setting the check box
+  bool m_answerable = false;          // the invitation shown was read whole
 };

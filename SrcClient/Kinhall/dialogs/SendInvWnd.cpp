@@ -36,9 +36,9 @@ std::string Trimmed(const char* text) {
 
 }  // namespace
 
-// The module's side of the host's cursor-pick mode for an invitation. The host holds it from
-// BeginPick until it calls Release. A pick of a player character hands his id and name to the
-// window while the picker is bound; every pick ends the mode.
+// The module's side of the host's cursor-pick mode for an invitation. The host may hold it from
+// BeginPick, whatever BeginPick answers, until it calls Release. A pick of a player character
+// hands his id and name to the window while the picker is bound; every pick ends the mode.
 class InvitePicker final : public IPicker {
  public:
   InvitePicker(SendInvWnd* owner, IHost* host) : m_owner(owner), m_host(host) {}
@@ -51,13 +51,14 @@ class InvitePicker final : public IPicker {
   // The window closed: a pick answered later sets nothing.
   void Unbind() { m_bound = false; }
   bool IsBound() const { return m_bound; }
-  // The window goes: the picker forgets it and asks the host to end the mode (which releases the
-  // picker at once or later). Nothing of the picker may be used afterwards.
-  void Abandon() {
+  // The window lets go of a picker the host may still hold: it must not reach the window again.
+  void Orphan() {
     m_owner = nullptr;
     m_bound = false;
-    EndPick();
   }
+  bool InPick() const { return m_inPick; }
+  // The UI service the picker was handed to, null when the host has none.
+  IUiService* Ui() const { return m_host ? m_host->ui : nullptr; }
 
   // IPicker
   int GetKind() override { return kPickerKindInvite; }
@@ -66,9 +67,11 @@ class InvitePicker final : public IPicker {
     IActorTable* actors = scene ? scene->GetActors() : nullptr;
     IActor* actor = actors ? actors->Find(keyA, keyB) : nullptr;
     IActorType* type = actor ? actor->GetType() : nullptr;
+    m_inPick = true;
     if (type && type->GetKind() == kActorKindPlayer && m_bound && m_owner) {
       m_owner->SetTarget(actor->GetId(), actor->GetName());
     }
+    m_inPick = false;
     // Last: the host may release the picker from inside EndPick.
     EndPick();
   }
@@ -80,22 +83,36 @@ class InvitePicker final : public IPicker {
 
  private:
   void EndPick() const {
-    IUiService* ui = m_host ? m_host->ui : nullptr;
-    if (ui) ui->EndPick();
+    if (IUiService* ui = Ui()) ui->EndPick();
   }
 
   SendInvWnd* m_owner;
   IHost* m_host;
   IBitmap* m_cursor = nullptr;
   bool m_bound = true;
+  bool m_inPick = false;  // handing a pick to the window
 };
 
-SendInvWnd::~SendInvWnd() {
+// The host must not call into a picker of a window that is gone (nor, once the module is
+// released, into the module's code): the pick mode ends with the window.
+SendInvWnd::~SendInvWnd() { EndPicker(); }
+
+void SendInvWnd::EndPicker() {
   InvitePicker* picker = m_picker;
+  if (!picker) return;
+  picker->Unbind();
+  IUiService* ui = picker->Ui();
+  // A picker the host holds is released from inside EndPick (PickerReleased clears m_picker).
+  if (ui) ui->EndPick();
+  if (m_picker != picker) return;
   m_picker = nullptr;
-  // The host must not call into a picker of a window that is gone (nor, once the module is
-  // released, into the module's code): the pick mode ends with the window.
-  if (picker) picker->Abandon();
+  if (ui && !picker->InPick()) {
+    // Still here after EndPick: the host never held it.
+    delete picker;
+  } else {
+    // Without the UI service the host may still hold it; it goes when the host releases it.
+    picker->Orphan();
+  }
 }
 
 int SendInvWnd::Create(XWindow* parent, IResObject* node, int id) {
@@ -180,23 +197,25 @@ void SendInvWnd::OnSend() {
 
 void SendInvWnd::OnPick() {
   context.Notice(gbk::kNoticeClickInvitee);
+  // A pick of before that the host still keeps, or never took, ends first.
+  EndPicker();
   IHost* host = context.Host();
   InvitePicker* picker = new (std::nothrow) InvitePicker(this, host);
   if (!picker) return;
   IBitmap* cursor = CImageLoader::GetInstance()->LoadImageA(kPickCursor);
-  if (!cursor) {
-    delete picker;
+  IUiService* ui = host ? host->ui : nullptr;
+  if (!cursor || !ui) {
+    delete picker;  // never handed to the host
     return;
   }
   picker->TakeCursor(cursor);
-  IUiService* ui = host ? host->ui : nullptr;
-  // A host that does not take the picker leaves it to the window.
-  if (!ui || ui->BeginPick(cursor, picker) == 0) {
-    delete picker;
-    return;
-  }
+  // Kept whatever BeginPick answers: the host may hold the picker even when it answers 0. It
+  // goes when the host releases it, or with the window (EndPicker).
   m_picker = picker;
+  ui->BeginPick(cursor, picker);
 }
+
+IPicker* SendInvWnd::GetPicker() const { return m_picker; }
 
 void SendInvWnd::PickerReleased(InvitePicker* picker) {
   if (m_picker == picker) m_picker = nullptr;

@@ -8,9 +8,11 @@
 // puts the host in its cursor-pick mode with an InvitePicker; the character clicked becomes the
 // target (SetTarget).
 //
-// The picker belongs to the host from BeginPick until it releases it. The window unbinds it when
-// it closes (a pick answered later only ends the pick mode) and, when the window goes, also asks
-// the host to end the mode, so no picker of the module outlives the window.
+// The host may hold the picker from BeginPick, whatever BeginPick answers, until it releases it.
+// The window unbinds it when it closes (a pick answered later only ends the pick mode). When the
+// window goes, or a new pick starts, it asks the host to end the mode; a picker the host has not
+// released by then was never held, and the window frees it. So no picker of the module outlives
+// the window, and none is freed while the host may still call it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "SrcClient/Kinhall/kit/ClanMainWnd.h"
 
 class InvitePicker;
+class IPicker;
 class XButton;
 class XEdit;
 
@@ -56,8 +59,8 @@ class SendInvWnd : public ClanMainWnd {
 
   uint32_t GetTargetId() const { return m_targetId; }
   const std::string& GetTargetName() const { return m_targetName; }
-  // The picker the host holds for this window, null when none.
-  InvitePicker* GetPicker() const { return m_picker; }
+  // The picker the host may hold for this window, null when none.
+  IPicker* GetPicker() const;
 
  private:
   friend class InvitePicker;
@@ -70,6 +73,8 @@ class SendInvWnd : public ClanMainWnd {
   bool IsPlayerId(uint32_t playerId) const;
   // The picker tells the window when the host lets it go.
   void PickerReleased(InvitePicker* picker);
+  // Ends the pick mode of the window's picker and frees a picker the host did not hold.
+  void EndPicker();
 
   XEdit* m_nameEdit = nullptr;       // 50002
   XButton* m_sendButton = nullptr;   // 50003
