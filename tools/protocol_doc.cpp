@@ -391,7 +391,7 @@ std::vector<Message> Messages() {
           {6, 0, "markup", "text, n bytes"}}}},
        {"A non-zero result code: ignored.",
         "Fewer than 6 bytes, or an n that is negative or reaches past the payload: conversion "
-        "error; the dialog does not answer that notice."}},
+        "error; the dialog opens empty and does not answer that notice."}},
       {{kMsgUnionList},
        "kMsgUnionList",
        kBoth,
@@ -471,7 +471,7 @@ std::vector<Message> Messages() {
           {82, 4, "u32", "echoed"},
           {86, 32, "text[32]", "applying player's name"}}}},
        {"A non-zero result code: ignored.", "More than 256 bytes: ignored.",
-        "Fewer than 118 bytes: conversion error; the dialog does not show or answer it.",
+        "Fewer than 118 bytes: conversion error; the dialog opens empty and does not answer it.",
         "A city index outside 1 to 5: the dialog keeps the text it shows and still answers."}},
       {{kMsgAllianceApplicationAnswer},
        "kMsgAllianceApplicationAnswer",
