@@ -187,7 +187,9 @@ class PlayWindow : public ::testing::Test {
   void Xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{KINHALL_XDOTOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Child tool(argv, {"DISPLAY=" + m_name}, m_folder / "xdotool.log");
+    // xdotool reads the text it types as multi-byte characters of its locale, which on a
+    // machine with no locale set is C, where Chinese is no text at all.
+    Child tool(argv, {"DISPLAY=" + m_name, "LC_ALL=C.UTF-8"}, m_folder / "xdotool.log");
     ASSERT_EQ(tool.Wait(kPatience), 0) << ReadFile(m_folder / "xdotool.log");
   }
   void MoveTo(POINT pt) {
