@@ -123,6 +123,9 @@ class PlayWindow : public ::testing::Test {
             std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"},
         m_folder / "sandbox.log");
     ASSERT_TRUE(FindWindow()) << "no window of 1024 x 768 appeared\n" << ProgramLog();
+    // The window shows once, as the one it stays: one that shows and goes is a flash on the
+    // tester's screen, and a window this test may take for the program's.
+    ASSERT_EQ(m_screen->WindowsMapped(), 1) << "windows shown so far\n" << ProgramLog();
     // The headless side: the same opening in this process, pictures without the pointer (the
     // window shows the system's own).
     session.Screen().SetPointerShown(false);
