@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian package steps of the scripts that install what they need; sourced, not run:
 #
 #   source scripts/packages.sh
