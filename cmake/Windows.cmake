@@ -154,6 +154,11 @@ else()
   # needs the test clock inside the loaded module; on Windows it reaches the program's imports only.
   set(KINHALL_TESTS_NOT_PORTED e2e_core)
   set(KINHALL_TEST_SOURCES_NOT_PORTED e2e/SandboxProgramTest.cpp e2e/SoakTest.cpp)
+  # The test programs run their tests on a thread of their own and end with no other
+  # (platform/windows/TestMain.cpp).
+  add_library(kinhall_test_main STATIC ${CMAKE_SOURCE_DIR}/platform/windows/TestMain.cpp)
+  target_link_libraries(kinhall_test_main PUBLIC GTest::gtest)
+  set(KINHALL_TEST_MAIN kinhall_test_main)
   enable_testing()
   add_subdirectory(tests)
   # The test clock takes GetTickCount in the program's import table (platform/windows).

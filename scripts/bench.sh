@@ -46,20 +46,8 @@ fi
 scripts/setup.sh
 peer_packages=(g++ pkg-config libcegui-mk2-dev libsdl2-dev libsdl2-ttf-dev libimgui-dev
                libpixman-1-dev libfreetype-dev libstb-dev fonts-wqy-microhei fontconfig)
-missing=()
-for p in "${peer_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing the peers' Debian packages: ${missing[*]}"
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "error: installing them needs root: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$root/scripts/packages.sh"
+install_missing "$root/build/perfpeers-setup.log" "${peer_packages[@]}"
 
 # ---- build ----
 cmake --preset default >/dev/null

@@ -31,33 +31,39 @@ jobs=$(nproc)
 
 # ---- sources from Debian ----
 # apt-get source needs deb-src lines; a fresh machine has none, so they are added for the suites
-# of the deb lines (as root: CI runs as root).
+# of the deb lines (as root: CI runs as root). A line per step; apt-get's and dpkg-source's output
+# is kept in deps/src/fetch-<package>.log and printed when a step fails.
+source "$root/scripts/packages.sh"
+download_source() { (cd "$1" && apt-get source -q --download-only "$2"); }
+unpack_source() { (cd "$1" && dpkg-source --no-check -x ./*.dsc unpacked); }
+
 fetch_source() { # package folder-glob
   local package=$1 glob=$2
   if compgen -G "$deps/src/$glob" >/dev/null; then return; fi
-  local work=$deps/src/.fetch-$package
+  local work=$deps/src/.fetch-$package log=$deps/src/fetch-$package.log
   rm -rf "$work" && mkdir -p "$work"
   chmod a+rwx "$work"  # apt downloads as its own user when it runs as root
-  if ! (cd "$work" && apt-get source -qq --download-only "$package" >/dev/null 2>&1); then
-    enable_deb_src
-    (cd "$work" && apt-get source -qq --download-only "$package" >/dev/null)
+  : >"$log"
+  echo "Debian's source of $package"
+  if ! download_source "$work" "$package" >>"$log" 2>&1; then
+    enable_deb_src "$log"
+    run_step "$log" "downloading it (apt-get source)" download_source "$work" "$package" || exit 1
   fi
-  (cd "$work" && dpkg-source --no-check -x ./*.dsc unpacked >/dev/null)
   local version
   version=$(cd "$work" && ls ./*.dsc | sed -e 's/.*_//' -e 's/\.dsc$//')
+  run_step "$log" "unpacking $package $version (dpkg-source)" unpack_source "$work" || exit 1
   mv "$work/unpacked" "$deps/src/$package-$version"
   rm -rf "$work"
-  echo "source: $package $version (Debian)"
 }
 
-enable_deb_src() {
+enable_deb_src() { # log
   local list=/etc/apt/sources.list.d/kinhall-deb-src.sources
   [[ -f $list ]] && return
   if [[ $(id -u) -ne 0 ]]; then
     echo "error: apt-get source needs deb-src lines; add them (as root) or run this as root" >&2
     exit 1
   fi
-  echo "Adding deb-src lines for Debian's source packages: $list"
+  echo "  adding deb-src lines for Debian's source packages: $list"
   # The mirror and suites of the machine's own Debian lines, else Debian 12's.
   local sources=/etc/apt/sources.list.d/debian.sources uris suites
   uris=$(grep -h '^URIs:' "$sources" 2>/dev/null | head -1 | cut -d: -f2- | xargs || true)
@@ -71,7 +77,7 @@ Suites: $suites
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  apt-get update -qq
+  run_step "$1" "updating the package lists (apt-get update)" apt-get -q update || exit 1
 }
 
 fetch_source freetype 'freetype-2*'

@@ -2,6 +2,8 @@
 # Installs the Debian packages of the Windows builds, when they are missing.
 #   scripts/windows-setup.sh build   the cross compilers, libc++'s headers, the source tools
 #   scripts/windows-setup.sh run     Wine for 32-bit programs (adds Debian's i386 architecture)
+# One line per step; apt-get's own output is kept in build/windows/setup-build.log or setup-run.log,
+# and printed when it fails.
 set -euo pipefail
 
 case "${1:-}" in
@@ -18,27 +20,6 @@ case "${1:-}" in
     ;;
 esac
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing missing Debian packages: ${missing[*]}"
-if [[ $(id -u) -eq 0 ]]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "error: these packages are missing and installing them needs root: ${missing[*]}" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${as_root[@]}" dpkg --add-architecture i386
-fi
-if ! "${as_root[@]}" apt-get update -qq ||
-  ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
-  echo "error: apt-get could not install: ${missing[*]}" >&2
-  exit 1
-fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
+install_missing "$root/build/windows/setup-$1.log" "${packages[@]}"

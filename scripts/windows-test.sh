@@ -93,11 +93,7 @@ if [[ $what == all || $what == mingw ]]; then
   [[ -f $out/mingw/CTestTestfile.cmake ]] ||
     { echo "error: build/windows/mingw is missing; run scripts/windows-build.sh mingw" >&2; exit 1; }
   echo "== MinGW test suite under Wine"
-  # A test that fails is run once more before it counts: under Wine with many test processes at
-  # once a test process has been seen to crash once in a few runs without a fault of its own (the
-  # same test passed alone and in the Linux builds, the sanitizer build included). A second
-  # failure fails the suite.
-  ctest --test-dir "$out/mingw" -j "$(nproc)" --output-on-failure --repeat until-pass:2
+  ctest --test-dir "$out/mingw" -j "$(nproc)" --output-on-failure
 fi
 
 if [[ $what == package ]]; then

@@ -110,8 +110,10 @@ class Window {
       return false;
     }
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // Hidden until the renderer is made: making it may destroy the window and create another
+    // (for OpenGL), and a window shown before that flashes on the screen and is gone.
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, SDL_WINDOW_SHOWN);
+                                width, height, SDL_WINDOW_HIDDEN);
     if (!m_window) return Fail("SDL cannot open a window", error);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -119,6 +121,7 @@ class Window {
     m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   width, height);
     if (!m_texture) return Fail("SDL cannot make the screen's texture", error);
+    SDL_ShowWindow(m_window);
     m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     m_width = width;

@@ -123,6 +123,9 @@ class PlayWindow : public ::testing::Test {
             std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"},
         m_folder / "sandbox.log");
     ASSERT_TRUE(FindWindow()) << "no window of 1024 x 768 appeared\n" << ProgramLog();
+    // The window shows once, as the one it stays: one that shows and goes is a flash on the
+    // tester's screen, and a window this test may take for the program's.
+    ASSERT_EQ(m_screen->WindowsMapped(), 1) << "windows shown so far\n" << ProgramLog();
     // The headless side: the same opening in this process, pictures without the pointer (the
     // window shows the system's own).
     session.Screen().SetPointerShown(false);
@@ -187,7 +190,9 @@ class PlayWindow : public ::testing::Test {
   void Xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{KINHALL_XDOTOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Child tool(argv, {"DISPLAY=" + m_name}, m_folder / "xdotool.log");
+    // xdotool reads the text it types as multi-byte characters of its locale, which on a
+    // machine with no locale set is C, where Chinese is no text at all.
+    Child tool(argv, {"DISPLAY=" + m_name, "LC_ALL=C.UTF-8"}, m_folder / "xdotool.log");
     ASSERT_EQ(tool.Wait(kPatience), 0) << ReadFile(m_folder / "xdotool.log");
   }
   void MoveTo(POINT pt) {

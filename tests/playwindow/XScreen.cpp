@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace {
 
 Display* Of(void* display) { return static_cast<Display*>(display); }
@@ -24,9 +26,20 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value << (8 - bits));
 }
 
+// A program's windows come and go while the test looks at them (SDL makes and destroys some of
+// its own on the way to the window it shows). Xlib's own handler ends the process on the first
+// request that names a window already gone; this one lets the request fail, and the caller sees
+// its failed status.
+int PassOver(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-XScreen::XScreen(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {}
+XScreen::XScreen(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {
+  if (!m_display) return;
+  XSetErrorHandler(PassOver);
+  // The root's structure events tell which windows were mapped.
+  XSelectInput(Of(m_display), DefaultRootWindow(Of(m_display)), SubstructureNotifyMask);
+}
 
 XScreen::~XScreen() {
   if (m_display) XCloseDisplay(Of(m_display));
@@ -45,16 +58,31 @@ bool XScreen::FindWindow(int width, int height) {
     if (XGetWindowAttributes(display, children[i], &attributes) &&
         attributes.map_state == IsViewable && attributes.width == width &&
         attributes.height == height) {
-      m_window = children[i];
       int x = 0;
       int y = 0;
       Window child = 0;
-      XTranslateCoordinates(display, m_window, root, 0, 0, &x, &y, &child);
+      if (!XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child)) continue;
+      m_window = children[i];
       m_origin = POINT{x, y};
     }
   }
   if (children) XFree(children);
   return m_window != 0;
+}
+
+int XScreen::WindowsMapped() {
+  if (!m_display) return 0;
+  Display* display = Of(m_display);
+  XSync(display, False);
+  while (XPending(display)) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != MapNotify || event.xmap.event != DefaultRootWindow(display)) continue;
+    const Window window = event.xmap.window;
+    if (std::find(m_mapped.begin(), m_mapped.end(), window) == m_mapped.end())
+      m_mapped.push_back(window);
+  }
+  return static_cast<int>(m_mapped.size());
 }
 
 pictures::Picture XScreen::Grab() const {
