@@ -17,8 +17,10 @@ enum : int { kCustomTitleCount = 6 };  // positions 1 to 6 may carry a title set
 struct ClanRecord {
   uint16_t iconIndex = 0xFFFF;  // 0xFFFF: no icon
   std::string clanName;
-  int16_t memberCount = 0;
-  int16_t onlineCount = 0;
+  // A 1035 gives them as signed 16-bit numbers, kept as sent; a complete member list recounts
+  // them from the list, which may hold more members than 16 bits count.
+  int32_t memberCount = 0;
+  int32_t onlineCount = 0;
   std::string declaration;
   std::string dailyInfo;
   uint32_t leaderId = 0;  // 0: no clan data

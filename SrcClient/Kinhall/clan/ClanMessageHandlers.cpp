@@ -265,7 +265,7 @@ bool ClanController::ReadMemberEntries(ByteReader& reader, unsigned count,
 
 void ClanController::CompleteMemberList() {
   m_members.ShrinkToFit();
-  int online = 0;
+  size_t online = 0;
   for (const ClanMember& m : m_members) {
     if (m.online) ++online;
   }
@@ -276,8 +276,8 @@ void ClanController::CompleteMemberList() {
     m_playerRights = player->rights;
     m_playerSecondText = player->secondText;
   }
-  m_record.onlineCount = static_cast<int16_t>(online);
-  m_record.memberCount = static_cast<int16_t>(m_members.size());
+  m_record.onlineCount = static_cast<int32_t>(online);
+  m_record.memberCount = static_cast<int32_t>(m_members.size());
   Notify(kMsgMemberList, &m_record, reinterpret_cast<uintptr_t>(&m_members));
 }
 
