@@ -47,6 +47,24 @@ enum : uint8_t { kFoundingMarker = 100 };  // a 1033 with code 1 and this byte: 
 
 void LogShort(int line) { ModuleLog::ConversionError(line, kSourceName); }
 
+// The notice of each action the server may refuse with a non-zero result code.
+struct Refusal {
+  uint16_t id;
+  const char* notice;
+};
+const Refusal kRefusals[] = {
+    {kMsgExpel, gbk::kNoticeExpelRefused},
+    {kMsgHandOver, gbk::kNoticeHandOverRefused},
+    {kMsgAppoint, gbk::kNoticeAppointRefused},
+    {kMsgEditDeclaration, gbk::kNoticeDeclarationRefused},
+    {kMsgEditDaily, gbk::kNoticeDailyRefused},
+    {kMsgRenameTitle, gbk::kNoticeRenameTitleRefused},
+    {kMsgInvite, gbk::kNoticeInviteRefused},
+    {kMsgFoundClan, gbk::kNoticeFoundClanRefused},
+    {kMsgFoundOwnClan, gbk::kNoticeFoundClanRefused},
+    {kMsgFoundUnion, gbk::kNoticeFoundUnionRefused},
+};
+
 // A list message of fixed-size entries: a header that holds the signed 16-bit entry count, then
 // the entries, each kept as its raw bytes.
 struct FixedListLayout {
@@ -96,8 +114,27 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
   switch (id) {
     case kMsgFoundingAccepted:
     case kMsgInvitationAnswer:
-    case kMsgFoundUnion:
       if (code == 0) Notify(id, nullptr, 0);
+      return 1;
+    case kMsgFoundUnion:
+      if (code == 0) {
+        Notify(id, nullptr, 0);
+      } else {
+        OnRefused(id, code);
+      }
+      return 1;
+    case kMsgExpel:
+    case kMsgHandOver:
+    case kMsgAppoint:
+    case kMsgEditDeclaration:
+    case kMsgEditDaily:
+    case kMsgRenameTitle:
+    case kMsgInvite:
+    case kMsgFoundClan:
+    case kMsgFoundOwnClan:
+      // An accepted action shows in the messages the server sends after it.
+      if (code == 0) return 0;
+      OnRefused(id, code);
       return 1;
     case kMsgFoundingEnded:
       m_foundingFlag = false;
@@ -141,6 +178,18 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
       return OnUnionInfo(payload, length);
     default:
       return 0;
+  }
+}
+
+void ClanController::OnRefused(uint16_t id, uint16_t code) {
+  ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogActionRefused, static_cast<int>(id),
+                    static_cast<int>(code));
+  if (!m_module) return;
+  for (const Refusal& refusal : kRefusals) {
+    if (refusal.id == id) {
+      m_module->ShowNotice(0, refusal.notice);
+      return;
+    }
   }
 }
 
