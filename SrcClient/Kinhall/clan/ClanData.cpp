@@ -41,6 +41,7 @@ inline uint32_t SlotOf(uint32_t id, uint32_t shift) { return (id * 2654435769u) 
 
 void MemberList::Clear() {
   m_members.clear();
+  m_repeatedIds = false;
   std::fill(m_slots.begin(), m_slots.end(), 0u);
 }
 
@@ -103,7 +104,10 @@ void MemberList::Append(ClanMember member) {
       m_slots[slot] = static_cast<uint32_t>(m_members.size());
       return;
     }
-    if (m_members[entry - 1].id == id) return;
+    if (m_members[entry - 1].id == id) {
+      m_repeatedIds = true;
+      return;
+    }
     slot = (slot + 1) & m_mask;
   }
 }

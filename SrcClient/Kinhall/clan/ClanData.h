@@ -65,6 +65,8 @@ class MemberList {
   void ShrinkToFit();
 
   const ClanMember* Find(uint32_t id) const;
+  // Whether some id stands more than once; while none does, every entry is the one Find gives.
+  bool HasRepeatedIds() const { return m_repeatedIds; }
   size_t size() const { return m_members.size(); }
   bool empty() const { return m_members.empty(); }
   const ClanMember& operator[](size_t i) const { return m_members[i]; }
@@ -79,6 +81,7 @@ class MemberList {
   std::vector<uint32_t> m_slots;  // entry number + 1 of the first entry of an id, 0 = empty
   uint32_t m_mask = 0;            // m_slots.size() - 1 (a power of two)
   uint32_t m_shift = 32;          // 32 - log2(m_slots.size())
+  bool m_repeatedIds = false;     // an appended id was already in the list
 };
 
 // A clan being founded (message 516).

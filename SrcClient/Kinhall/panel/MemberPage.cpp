@@ -109,12 +109,12 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
     m_memberList->EndUpdate();
     return;
   }
-  AddMemberRow(*player, true);
+  AddMemberRow(*player, *members, true);
   for (const ClanMember& member : *members) {
     if (member.id == playerId) continue;
     if (onlineOnly && !member.online) continue;
     if (!m_filter.Matches(member, record->leaderId)) continue;
-    AddMemberRow(member, false);
+    AddMemberRow(member, *members, false);
   }
   m_memberList->EndUpdate();
   if (sortColumn != -1) m_memberList->SortItems(sortColumn, ascending);
@@ -154,11 +154,18 @@ std::string_view MemberPage::ProfessionText(int code) {
   return m_rowTexts.profession[code];
 }
 
-std::string_view MemberPage::PositionText(uint32_t memberId) {
-  // The title is the controller's title of the member's position code (1 for the leader).
+std::string_view MemberPage::PositionText(const ClanMember& member, const MemberList& members) {
+  // The title is the controller's title of the position code of the member's first entry (1 for
+  // the leader). The entry at hand is that first entry unless its id stands twice in the
+  // controller's list: only then is the code looked up.
   const ClanController& clan = context.Clan();
-  const int code = clan.GetPositionCode(memberId);
-  if (code < 0 || code >= RowTexts::kCodes) return clan.GetPositionTitle(memberId);
+  int code = 0;
+  if (&members == &clan.GetMemberList() && !members.HasRepeatedIds()) {
+    code = clan.IsClanLeader(member.id) == 0 ? 1 : member.position;
+  } else {
+    code = clan.GetPositionCode(member.id);
+  }
+  if (code < 0 || code >= RowTexts::kCodes) return clan.GetPositionTitle(member.id);
   if (!m_rowTexts.titleKnown[code]) {
     m_rowTexts.title[code] = clan.Title(code);
     m_rowTexts.titleKnown[code] = true;
@@ -166,7 +173,7 @@ std::string_view MemberPage::PositionText(uint32_t memberId) {
   return m_rowTexts.title[code];
 }
 
-void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
+void MemberPage::AddMemberRow(const ClanMember& member, const MemberList& members, bool isPlayer) {
   // One row in one go. The number columns carry their numbers as the cells' values: both level
   // columns the level, the activity column the activity.
   char level[kNumberTextSize];
@@ -181,7 +188,7 @@ void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
   texts[kColumnLevelAbove] = {
       levelAbove, FormatLevelText(levelAbove, sizeof levelAbove, kLevelTierAbove, member.level)};
   values[kColumnLevelAbove] = member.level;
-  texts[kColumnPosition] = PositionText(member.id);
+  texts[kColumnPosition] = PositionText(member, members);
   texts[kColumnProfession] = ProfessionText(member.profession);
   texts[kColumnActivity] = {activity, FormatDecimal(activity, sizeof activity, member.activity)};
   values[kColumnActivity] = member.activity;

@@ -95,11 +95,11 @@ class MemberPage : public ClanPageBase {
   // ConfirmAction's answer: (answer, action id, param1, param2).
   void OnConfirm(int answer, int actionId, int param1, int param2);
 
-  void AddMemberRow(const ClanMember& member, bool isPlayer);
+  void AddMemberRow(const ClanMember& member, const MemberList& members, bool isPlayer);
   // The profession name and the position title of a row, asked from the host and the
   // controller once per code in each rebuild (RowTexts), not once per row.
   std::string_view ProfessionText(int code);
-  std::string_view PositionText(uint32_t memberId);
+  std::string_view PositionText(const ClanMember& member, const MemberList& members);
   void OpenSubMenu(int index);
   void AskTakeAway();
   void AskTransferAgain();
