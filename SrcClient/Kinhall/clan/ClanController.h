@@ -137,7 +137,6 @@ class ClanController {
   int OnUnionInfo(const uint8_t* payload, size_t length);
   // The server refused one of the player's actions: its notice, and a log line with id and code.
   void OnRefused(uint16_t id, uint16_t code);
-  bool ReadMemberEntries(ByteReader& reader, unsigned count, std::vector<ClanMember>* entries);
   void CompleteMemberList();
 
   IClanModule* m_module = nullptr;

@@ -48,6 +48,8 @@ struct ClanMember {
 
   // One 85-byte member entry; the reader's ok() tells whether it was whole.
   static ClanMember Read(ByteReader& reader);
+  // The same into this member, whose strings keep their room.
+  void ReadFrom(ByteReader& reader);
 };
 
 // The member list in the order received, with an index from member id to the first entry that
@@ -59,6 +61,9 @@ class MemberList {
  public:
   void Clear();
   void Append(ClanMember member);
+  // Reads one 85-byte entry straight into a new last member (the caller checked that the reader
+  // holds it).
+  void AppendFrom(ByteReader& reader);
   // Room for n more entries (the caller bounds n by what the message can hold).
   void Reserve(size_t n);
   // Gives back the room a list that grew while it arrived holds beyond its size.
@@ -68,6 +73,8 @@ class MemberList {
   // Whether some id stands more than once; while none does, every entry is the one Find gives.
   bool HasRepeatedIds() const { return m_repeatedIds; }
   size_t size() const { return m_members.size(); }
+  // Entries with the online flag, counted as they are appended.
+  size_t OnlineCount() const { return m_onlineCount; }
   bool empty() const { return m_members.empty(); }
   const ClanMember& operator[](size_t i) const { return m_members[i]; }
   std::vector<ClanMember>::const_iterator begin() const { return m_members.begin(); }
@@ -76,12 +83,15 @@ class MemberList {
  private:
   // Rebuilds the table with room for capacity entries.
   void Rehash(size_t capacity);
+  // Counts and indexes the last entry, appended just now.
+  void IndexLast();
 
   std::vector<ClanMember> m_members;
   std::vector<uint32_t> m_slots;  // entry number + 1 of the first entry of an id, 0 = empty
   uint32_t m_mask = 0;            // m_slots.size() - 1 (a power of two)
   uint32_t m_shift = 32;          // 32 - log2(m_slots.size())
   bool m_repeatedIds = false;     // an appended id was already in the list
+  size_t m_onlineCount = 0;       // entries whose online flag is set
 };
 
 // A clan being founded (message 516).

@@ -3,7 +3,7 @@
 // Every payload is untrusted: each handler reads it through a ByteReader and checks the length
 // before every read. A payload too short for its message is logged as a conversion error with the
 // handler's line number and the name "ClanController"; what the handler stored before that stays,
-// but a member list message (1033) is read whole first and changes nothing when it fails.
+// but a member list message (1033) is checked whole first and changes nothing when it fails.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -281,8 +281,11 @@ int ClanController::OnMemberList(uint16_t code, const uint8_t* payload, size_t l
     header.leaderId = reader.U32();
     reader.Skip(4);
   }
-  std::vector<ClanMember> entries;
-  if (!ReadMemberEntries(reader, count, &entries)) return 0;
+  // Every entry must be whole: the first one that is not fails the message before any is read.
+  if (reader.remaining() / ClanMember::kWireSize < count) {
+    LogShort(kLineMemberEntryShort);
+    return 0;
+  }
 
   if (startsAnew) {
     m_haveMemberList = true;
@@ -293,31 +296,16 @@ int ClanController::OnMemberList(uint16_t code, const uint8_t* payload, size_t l
     m_playerSecondText.clear();
     m_members.Clear();
   }
-  m_members.Reserve(entries.size());
-  for (ClanMember& member : entries) m_members.Append(std::move(member));
+  // Straight into the list: the entries' strings are built once, where they stay.
+  m_members.Reserve(count);
+  for (unsigned i = 0; i < count; ++i) m_members.AppendFrom(reader);
   if (flags & kMemberListComplete) CompleteMemberList();
   return 1;
 }
 
-bool ClanController::ReadMemberEntries(ByteReader& reader, unsigned count,
-                                       std::vector<ClanMember>* entries) {
-  entries->reserve(std::min<size_t>(count, reader.remaining() / ClanMember::kWireSize));
-  for (unsigned i = 0; i < count; ++i) {
-    if (!reader.Has(ClanMember::kWireSize)) {
-      LogShort(kLineMemberEntryShort);
-      return false;
-    }
-    entries->push_back(ClanMember::Read(reader));
-  }
-  return true;
-}
-
 void ClanController::CompleteMemberList() {
   m_members.ShrinkToFit();
-  size_t online = 0;
-  for (const ClanMember& m : m_members) {
-    if (m.online) ++online;
-  }
+  const size_t online = m_members.OnlineCount();
   if (const ClanMember* leader = m_members.Find(m_record.leaderId)) {
     m_record.leaderName = leader->name;
   }

@@ -25,6 +25,7 @@ enum : int {
 };
 
 constexpr POINT kEditorOrigin{140, 100};
+constexpr uint8_t kPositionViceLeader = 2;
 constexpr size_t kEntrySize = 8;  // [member id: u32][rights mask: u32]
 constexpr size_t kRequestSize = 4 + MemberAccWnd::kMaxEntriesPerRequest * kEntrySize;
 
@@ -123,6 +124,23 @@ uint32_t MemberAccWnd::ShownMask(int row, uint32_t reported) const {
   return mask;
 }
 
+MemberAccWnd::RowRule MemberAccWnd::MakeRowRule(const MemberList& members) const {
+  const ClanController& clan = context.Clan();
+  RowRule rule;
+  rule.noClan = m_leaderId == 0 || m_ownId == 0;
+  rule.editor = PlayerEditsRights();
+  rule.firstEntries = &members == &clan.GetMemberList() && !members.HasRepeatedIds();
+  rule.clanDataHeld = clan.IsClanLeader(m_leaderId) != -1;
+  return rule;
+}
+
+// CellState's answer, with what it asks of the player and the clan taken from the rule.
+int MemberAccWnd::RowRule::State(bool editableRow, bool ticked) const {
+  if (noClan) return kCellFixedUnticked;
+  if (editor && editableRow) return ticked ? kCellTicked : kCellUnticked;
+  return ticked ? kCellFixedTicked : kCellFixedUnticked;
+}
+
 bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   if (!record || !members) return false;
   if (!PlayerEditsRights()) {
@@ -156,11 +174,12 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   m_reportedRights.clear();
   m_reportedRights.reserve(members->size());
   if (m_firstMember == 0) m_firstMember = m_ownId;
+  const RowRule rule = MakeRowRule(*members);
   const ClanMember* first = members->Find(m_firstMember);
-  if (first) AddRow(*first, edits);
+  if (first) AddRow(*first, edits, rule);
   for (const ClanMember& member : *members) {
     if (first && member.id == m_firstMember) continue;
-    AddRow(member, edits);
+    AddRow(member, edits, rule);
   }
   m_rightsList->EndUpdate();
   if (sortColumn != -1) m_rightsList->SortItems(sortColumn, ascending);
@@ -169,7 +188,7 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   return true;
 }
 
-void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits) {
+void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule) {
   uint32_t shown = member.rights;
   const auto edit = edits.find(member.id);
   if (edit != edits.end()) {
@@ -179,9 +198,18 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits) {
   const int row = m_rightsList->GetItemCount();
   m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
   m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(), 0);
+  // As CellState: the leader's and the vice leaders' rows are fixed. While each entry is the one
+  // a look-up finds, the entry's own position tells a vice leader.
+  bool viceLeader = false;
+  if (rule.firstEntries) {
+    viceLeader = rule.clanDataHeld && member.position == kPositionViceLeader;
+  } else {
+    viceLeader = context.Clan().IsViceLeader(member.id) == 0;
+  }
+  const bool editableRow = member.id != m_leaderId && !viceLeader;
   for (int k = 0; k < kRightCount; ++k) {
     m_rightsList->SetItemImage(row, kFirstRightColumn + k,
-                               CellState(member.id, ((shown >> k) & 1u) != 0));
+                               rule.State(editableRow, ((shown >> k) & 1u) != 0));
   }
   m_reportedRights[member.id] = member.rights;
 }

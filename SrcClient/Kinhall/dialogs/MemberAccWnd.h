@@ -86,7 +86,16 @@ class MemberAccWnd : public ClanMainWnd {
   // The mask the row shows: reported with bits 0 to 4 as its cells are ticked.
   uint32_t ShownMask(int row, uint32_t reported) const;
   using Edits = std::unordered_map<uint32_t, Edit>;
-  void AddRow(const ClanMember& member, const Edits& edits);
+  // What CellState asks of the player and the clan, asked once for a whole rebuild.
+  struct RowRule {
+    bool noClan;        // no leader or no player: every cell fixed and unticked
+    bool editor;        // the player edits rights
+    bool firstEntries;  // each entry of the list is the one a look-up of its id finds
+    bool clanDataHeld;  // the controller holds a record or a member list
+    int State(bool editableRow, bool ticked) const;
+  };
+  RowRule MakeRowRule(const MemberList& members) const;
+  void AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule);
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
