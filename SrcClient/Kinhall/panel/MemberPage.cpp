@@ -19,6 +19,21 @@
 
 using namespace memberpage;
 
+namespace {
+
+// The number columns' texts, made from the cells' values when a row is drawn.
+size_t LevelBaseText(char* buffer, size_t size, int level) {
+  return FormatLevelText(buffer, size, kLevelTierBase, level);
+}
+size_t LevelAboveText(char* buffer, size_t size, int level) {
+  return FormatLevelText(buffer, size, kLevelTierAbove, level);
+}
+size_t ActivityText(char* buffer, size_t size, int activity) {
+  return FormatDecimal(buffer, size, activity);
+}
+
+}  // namespace
+
 MemberPage::MemberPage() { m_confirm.Bind(this, &MemberPage::OnConfirm); }
 
 int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
@@ -37,10 +52,14 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
-  // Levels and activity sort as the numbers they show (each row gives them as the cells' values).
+  // Levels and activity sort as the numbers they show (each row gives them as the cells' values),
+  // and their texts are made from those values for the rows drawn only.
   for (int column : {kColumnLevel, kColumnLevelAbove, kColumnActivity}) {
     m_memberList->SetColumnNumeric(column, true);
   }
+  m_memberList->SetColumnFormat(kColumnLevel, LevelBaseText);
+  m_memberList->SetColumnFormat(kColumnLevelAbove, LevelAboveText);
+  m_memberList->SetColumnFormat(kColumnActivity, ActivityText);
 
   Connect(m_onlineOnlyCheck->StateChanged, this, &MemberPage::OnOnlineFilterChanged);
   Connect(m_quitButton->Clicked, this, &MemberPage::OnQuit);
@@ -174,23 +193,20 @@ std::string_view MemberPage::PositionText(const ClanMember& member, const Member
 }
 
 void MemberPage::AddMemberRow(const ClanMember& member, const MemberList& members, bool isPlayer) {
-  // One row in one go. The number columns carry their numbers as the cells' values: both level
-  // columns the level, the activity column the activity.
-  char level[kNumberTextSize];
-  char levelAbove[kNumberTextSize];
-  char activity[kNumberTextSize];
+  // One row in one go. The number columns carry their numbers as the cells' values only (both
+  // level columns the level, the activity column the activity): their formats show them.
+  const std::string_view noText("");
   std::string_view texts[kColumnCount];
   int values[kColumnCount] = {};
   texts[kColumnName] = member.name;
   values[kColumnName] = static_cast<int>(member.id);
-  texts[kColumnLevel] = {level, FormatLevelText(level, sizeof level, kLevelTierBase, member.level)};
+  texts[kColumnLevel] = noText;
   values[kColumnLevel] = member.level;
-  texts[kColumnLevelAbove] = {
-      levelAbove, FormatLevelText(levelAbove, sizeof levelAbove, kLevelTierAbove, member.level)};
+  texts[kColumnLevelAbove] = noText;
   values[kColumnLevelAbove] = member.level;
   texts[kColumnPosition] = PositionText(member, members);
   texts[kColumnProfession] = ProfessionText(member.profession);
-  texts[kColumnActivity] = {activity, FormatDecimal(activity, sizeof activity, member.activity)};
+  texts[kColumnActivity] = noText;
   values[kColumnActivity] = member.activity;
   texts[kColumnOnline] = member.online ? gbk::kMemberOnline : gbk::kMemberOffline;
   values[kColumnOnline] = member.online;
