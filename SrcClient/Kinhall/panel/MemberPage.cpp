@@ -118,6 +118,10 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   // The rows go in as one batch: the list redraws and sets its scroll bar once, not per row.
   m_memberList->BeginUpdate();
   m_rowTexts.Forget();
+  const ClanController& clan = context.Clan();
+  m_rowTexts.firstEntries = members == &clan.GetMemberList() && !members->HasRepeatedIds();
+  m_rowTexts.clanDataHeld = clan.IsClanLeader(0) != -1;
+  m_rowTexts.leaderId = clan.GetRecord().leaderId;
   m_memberList->DeleteAllItems();
   m_memberList->ResetSort();
   m_memberMenu->HideAll();
@@ -128,12 +132,12 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
     m_memberList->EndUpdate();
     return;
   }
-  AddMemberRow(*player, *members, true);
+  AddMemberRow(*player, true);
   for (const ClanMember& member : *members) {
     if (member.id == playerId) continue;
     if (onlineOnly && !member.online) continue;
     if (!m_filter.Matches(member, record->leaderId)) continue;
-    AddMemberRow(member, *members, false);
+    AddMemberRow(member, false);
   }
   m_memberList->EndUpdate();
   if (sortColumn != -1) m_memberList->SortItems(sortColumn, ascending);
@@ -173,26 +177,25 @@ std::string_view MemberPage::ProfessionText(int code) {
   return m_rowTexts.profession[code];
 }
 
-std::string_view MemberPage::PositionText(const ClanMember& member, const MemberList& members) {
+std::string_view MemberPage::PositionText(const ClanMember& member) {
   // The title is the controller's title of the position code of the member's first entry (1 for
   // the leader). The entry at hand is that first entry unless its id stands twice in the
   // controller's list: only then is the code looked up.
-  const ClanController& clan = context.Clan();
   int code = 0;
-  if (&members == &clan.GetMemberList() && !members.HasRepeatedIds()) {
-    code = clan.IsClanLeader(member.id) == 0 ? 1 : member.position;
+  if (m_rowTexts.firstEntries) {
+    code = m_rowTexts.clanDataHeld && member.id == m_rowTexts.leaderId ? 1 : member.position;
   } else {
-    code = clan.GetPositionCode(member.id);
+    code = context.Clan().GetPositionCode(member.id);
   }
-  if (code < 0 || code >= RowTexts::kCodes) return clan.GetPositionTitle(member.id);
+  if (code < 0 || code >= RowTexts::kCodes) return context.Clan().GetPositionTitle(member.id);
   if (!m_rowTexts.titleKnown[code]) {
-    m_rowTexts.title[code] = clan.Title(code);
+    m_rowTexts.title[code] = context.Clan().Title(code);
     m_rowTexts.titleKnown[code] = true;
   }
   return m_rowTexts.title[code];
 }
 
-void MemberPage::AddMemberRow(const ClanMember& member, const MemberList& members, bool isPlayer) {
+void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
   // One row in one go. The number columns carry their numbers as the cells' values only (both
   // level columns the level, the activity column the activity): their formats show them.
   const std::string_view noText("");
@@ -204,7 +207,7 @@ void MemberPage::AddMemberRow(const ClanMember& member, const MemberList& member
   values[kColumnLevel] = member.level;
   texts[kColumnLevelAbove] = noText;
   values[kColumnLevelAbove] = member.level;
-  texts[kColumnPosition] = PositionText(member, members);
+  texts[kColumnPosition] = PositionText(member);
   texts[kColumnProfession] = ProfessionText(member.profession);
   texts[kColumnActivity] = noText;
   values[kColumnActivity] = member.activity;
