@@ -94,7 +94,6 @@ int MemberAccWnd::Close() {
     m_rightsList->DeleteAllItems();
     m_rightsList->ResetSort();
   }
-  m_reportedRights.clear();
   Show(false);
   return 1;
 }
@@ -161,25 +160,30 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   Edits edits;
   for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
     const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
-    const auto reported = m_reportedRights.find(id);
-    if (reported == m_reportedRights.end()) continue;
-    const uint32_t shown = ShownMask(row, reported->second);
-    const uint32_t bits = (shown ^ reported->second) & kRightsMask;
+    const uint32_t reported = ReportedRights(row);
+    const uint32_t shown = ShownMask(row, reported);
+    const uint32_t bits = (shown ^ reported) & kRightsMask;
     if (bits != 0) edits[id] = Edit{bits, shown & bits};
   }
 
   m_rightsList->BeginUpdate();
   m_rightsList->DeleteAllItems();
   m_rightsList->ResetSort();
-  m_reportedRights.clear();
-  m_reportedRights.reserve(members->size());
+  // Each row keeps the rights the server reported for its member as the value of its second
+  // text: an id listed twice is one member, whose last entry counts.
+  std::unordered_map<uint32_t, uint32_t> lastRights;
+  if (members->HasRepeatedIds()) {
+    lastRights.reserve(members->size());
+    for (const ClanMember& member : *members) lastRights[member.id] = member.rights;
+  }
+  const auto* repeated = members->HasRepeatedIds() ? &lastRights : nullptr;
   if (m_firstMember == 0) m_firstMember = m_ownId;
   const RowRule rule = MakeRowRule(*members);
   const ClanMember* first = members->Find(m_firstMember);
-  if (first) AddRow(*first, edits, rule);
+  if (first) AddRow(*first, edits, rule, repeated);
   for (const ClanMember& member : *members) {
     if (first && member.id == m_firstMember) continue;
-    AddRow(member, edits, rule);
+    AddRow(member, edits, rule, repeated);
   }
   m_rightsList->EndUpdate();
   if (sortColumn != -1) m_rightsList->SortItems(sortColumn, ascending);
@@ -188,7 +192,12 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   return true;
 }
 
-void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule) {
+uint32_t MemberAccWnd::ReportedRights(int row) const {
+  return static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnSecondText));
+}
+
+void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
+                          const std::unordered_map<uint32_t, uint32_t>* lastRights) {
   uint32_t shown = member.rights;
   const auto edit = edits.find(member.id);
   if (edit != edits.end()) {
@@ -197,7 +206,13 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const Ro
   }
   const int row = m_rightsList->GetItemCount();
   m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
-  m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(), 0);
+  uint32_t reported = member.rights;
+  if (lastRights) {
+    const auto last = lastRights->find(member.id);
+    if (last != lastRights->end()) reported = last->second;
+  }
+  m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(),
+                            static_cast<int>(reported));
   // As CellState: the leader's and the vice leaders' rows are fixed. While each entry is the one
   // a look-up finds, the entry's own position tells a vice leader.
   bool viceLeader = false;
@@ -211,7 +226,6 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const Ro
     m_rightsList->SetItemImage(row, kFirstRightColumn + k,
                                rule.State(editableRow, ((shown >> k) & 1u) != 0));
   }
-  m_reportedRights[member.id] = member.rights;
 }
 
 void MemberAccWnd::OnSave() {
@@ -222,10 +236,9 @@ void MemberAccWnd::OnSave() {
   m_changes.clear();
   for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
     const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
-    const auto reported = m_reportedRights.find(id);
-    if (reported == m_reportedRights.end()) continue;
-    const uint32_t shown = ShownMask(row, reported->second);
-    if (shown != reported->second) m_changes.emplace_back(id, shown);
+    const uint32_t reported = ReportedRights(row);
+    const uint32_t shown = ShownMask(row, reported);
+    if (shown != reported) m_changes.emplace_back(id, shown);
   }
   // In ascending id order; an id listed twice is one member, whose last row counts.
   std::stable_sort(m_changes.begin(), m_changes.end(),
