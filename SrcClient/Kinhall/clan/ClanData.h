@@ -35,16 +35,17 @@ struct ClanRecord {
 struct ClanMember {
   enum : size_t { kWireSize = 85 };
 
-  uint32_t id = 0;
+  // Widest fields first: a long member list holds one of these per member, without padding.
   std::string name;
   std::string secondText;  // kept, not shown
+  uint32_t id = 0;
+  uint32_t rights = 0;  // rights mask, bit n = (rights >> n) & 1
+  uint32_t kept = 0;    // kept without use
+  int32_t activity = 0;
   int16_t level = 0;       // -1 shows as "?"
   int16_t profession = 0;  // the host's profession code
-  uint32_t rights = 0;     // rights mask, bit n = (rights >> n) & 1
   uint8_t online = 0;      // nonzero: online
-  uint32_t kept = 0;       // kept without use
-  int32_t activity = 0;
-  uint8_t position = 0;  // position code 0 to 21
+  uint8_t position = 0;    // position code 0 to 21
 
   // One 85-byte member entry; the reader's ok() tells whether it was whole.
   static ClanMember Read(ByteReader& reader);
