@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "SrcClient/Kinhall/base/ModuleAssert.h"
 #include "SrcClient/Kinhall/clan/ByteReader.h"
@@ -204,15 +205,22 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const Ro
     // An edited bit shows the player's value; the others what the server says now.
     shown = (member.rights & ~edit->second.bits) | edit->second.values;
   }
-  const int row = m_rightsList->GetItemCount();
-  m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
   uint32_t reported = member.rights;
   if (lastRights) {
     const auto last = lastRights->find(member.id);
     if (last != lastRights->end()) reported = last->second;
   }
-  m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(),
-                            static_cast<int>(reported));
+  const int row = m_rightsList->GetItemCount();
+  if (m_rightsList->GetKeyColumn() == kColumnName) {
+    // Name and second text in one go.
+    const std::string_view texts[] = {member.name, member.secondText};
+    const int values[] = {static_cast<int>(member.id), static_cast<int>(reported)};
+    m_rightsList->InsertRow(row, texts, values, 2, false);
+  } else {
+    m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
+    m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(),
+                              static_cast<int>(reported));
+  }
   // As CellState: the leader's and the vice leaders' rows are fixed. While each entry is the one
   // a look-up finds, the entry's own position tells a vice leader.
   bool viceLeader = false;
