@@ -1,10 +1,10 @@
 // The heap a clan's member list holds: the controller's copy of the members and the member page's
-// list rows, after a complete list of 1,000 or 10,000 members arrived twice (the cached answer and
-// the server's) and was drawn. Measured with the C library's malloc statistics (bytes in use,
-// allocator headers included) against the heap of the same module holding the player alone, taken
-// once before any larger list came; the list's inbound blocks, which the benchmark makes for the
-// host to deliver, are not counted. The counter heap_per_member is the goal's figure; the time is
-// that of one delivery and is not what this measures.
+// list rows, after a complete list of 1,000, 10,000 or 65,535 members arrived twice (the cached
+// answer and the server's) and was drawn. Measured with the C library's malloc statistics (bytes in
+// use, allocator headers included) against the heap of the same module holding the player alone,
+// taken once before any larger list came; the list's inbound blocks, which the benchmark makes for
+// the host to deliver, are not counted. The counter heap_per_member is the goal's figure; the time
+// is that of one delivery and is not what this measures.
 #include <benchmark/benchmark.h>
 
 #if defined(__GLIBC__)
@@ -21,7 +21,9 @@ using namespace benchmembers;
 
 long long HeapInUse() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-  return static_cast<long long>(mallinfo2().uordblks);
+  // Blocks the allocator maps on their own (large vectors) are not among the arena's bytes.
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
 #else
   return -1;
 #endif
@@ -67,6 +69,11 @@ void BM_MemberListHeap(benchmark::State& state) {
 }
 
 // One iteration each, smaller clan first: a list never gives back the room a larger one took.
-BENCHMARK(BM_MemberListHeap)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberListHeap)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(65535)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The rights editor of a clan's leader: a refresh (a complete member list arriving while a tenth
 // of the rows carry the player's unsaved ticks, which the rebuild keeps) and a save (half of the
 // rows changed, packed into 1034 requests of at most 511 entries and sent). Clans of 1,000 and
-// 10,000 members; per_member, the time per member, should stay flat as the clan grows (the
-// ordered maps add their logarithm).
+// 10,000 members (and 65,535 for the refresh); per_member, the time per member, should stay flat as
+// the clan grows (the ordered maps add their logarithm).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -102,7 +102,7 @@ void BM_RightsEditorSave(benchmark::State& state) {
   SetTimePerItem(state, "per_member", members);
 }
 
-BENCHMARK(BM_RightsEditorRefresh)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RightsEditorRefresh)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RightsEditorSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

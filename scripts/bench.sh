@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Measures the member list against its goals: builds the project's benchmarks (bench/) and the
-# peer benchmarks (perfpeers: other ways to show the same list, and plain C++ floors), runs them
-# interleaved in rounds pinned to one core, and prints the goals G1 to G5 with our figure, the
-# peer's or the floor's, the median of the per-round ratios and the goal.
+# peer benchmarks (bench/peers: other ways to show the same list, and plain C++ floors), runs them
+# interleaved in rounds pinned to one core, and prints the goals G1 to G5 and those of a clan of
+# 65,535 members with our figure, the peer's or the floor's (the column "against" names which),
+# the median of the per-round ratios and the goal.
 #
 #   scripts/bench.sh                 seven rounds (about two minutes)
 #   scripts/bench.sh --quick         three short rounds (well under a minute)
 #   options: --rounds N   --cpu N (the core to pin to; "none" pins nothing)
-#            --peers DIR  (the perfpeers directory; default ../shared/perfpeers from the checkout,
-#                          or $KINHALL_PEERS)
+#            --peers DIR  (the peer benchmarks' directory; default bench/peers, or $KINHALL_PEERS)
 #
 # The machine's speed drifts between runs: only ratios of one run mean anything. Every round
 # runs every program once, so each ratio compares figures taken seconds apart; the table shows
@@ -27,32 +27,31 @@ while [[ $# -gt 0 ]]; do
     --rounds) rounds=$2; shift ;;
     --cpu) cpu=$2; shift ;;
     --peers) peers=$2; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
-if [[ -z "$peers" ]]; then
-  for candidate in "$root/../shared/perfpeers" "$root/../../shared/perfpeers"; do
-    [[ -f "$candidate/build.sh" ]] && peers=$(cd "$candidate" && pwd) && break
-  done
-fi
-if [[ -z "$peers" || ! -f "$peers/build.sh" ]]; then
-  echo "error: the perfpeers directory was not found; give it with --peers DIR" >&2
+[[ -n "$peers" ]] || peers=$root/bench/peers
+if [[ ! -f "$peers/build.sh" ]]; then
+  echo "error: no peer benchmarks (build.sh) in $peers; give their directory with --peers DIR" >&2
   exit 1
 fi
+peers=$(cd "$peers" && pwd)
 
 # ---- packages: the project's, and the peers' (listed at the top of their build.sh) ----
 scripts/setup.sh
-peer_packages=(g++ pkg-config libcegui-mk2-dev libsdl2-dev libsdl2-ttf-dev libimgui-dev
-               libpixman-1-dev libfreetype-dev libstb-dev fonts-wqy-microhei fontconfig)
+peer_packages=(g++ pkg-config libcegui-mk2-dev libpixman-1-dev libfreetype-dev libstb-dev
+               fonts-wqy-microhei fontconfig)
 source "$root/scripts/packages.sh"
 install_missing "$root/build/perfpeers-setup.log" "${peer_packages[@]}"
 
 # ---- build ----
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target bench_member_page bench_member_frame \
-  bench_member_memory bench_trellis_frame >/dev/null
+jobs=$(nproc)
+(( jobs <= 8 )) || jobs=8
+cmake --build --preset default -j "$jobs" --target bench_member_page bench_member_frame \
+  bench_member_memory bench_member_floor bench_rights_editor bench_trellis_frame >/dev/null
 bin=$root/build/default/bin
 peer_bin=$root/build/perfpeers/bin
 if [[ ! -x "$peer_bin/misc_floor" || -n "$(find "$peers" -newer "$peer_bin/misc_floor" -type f)" ]]; then
@@ -108,6 +107,10 @@ for ((r = 1; r <= rounds; r++)); do
     gbench "$r" frame_ "" "$bin/bench_member_frame"
     gbench "$r" surface_ "" "$bin/bench_trellis_frame" --benchmark_filter='BM_PlainFill|BM_Memset'
     gbench "$r" heap_ heap_per_member "$bin/bench_member_memory"
+    gbench "$r" ownparse_ "" "$bin/bench_member_floor"
+    gbench "$r" search_ per_keystroke "$bin/bench_member_page" --benchmark_filter='BM_MemberSearchKeystroke'
+    gbench "$r" longest_ longest_message_us "$bin/bench_member_page" --benchmark_filter='BM_MemberListLongestMessage'
+    gbench "$r" rights_ "" "$bin/bench_rights_editor" --benchmark_filter='BM_RightsEditorRefresh'
   } >>"$raw"
   echo " done"
 done
@@ -149,23 +152,56 @@ awk -v rounds="$rounds" '
       if ((r, "g4_ours") in v && (r, "g4_floor") in v) v[r, "g4"] = v[r, "g4_ours"] / v[r, "g4_floor"]
       if (have(r, "heap_10000")) v[r, "g5"] = x[r, "heap_10000"]
       if (have(r, "heap_1000")) v[r, "g5_1000"] = x[r, "heap_1000"]
+      # 65,535 members: floor A is the G1 floor at that size, floor B parses our own 1033 blocks
+      if (have(r, "page_65535")) v[r, "b1_ours"] = x[r, "page_65535"]
+      if (have(r, "floor/parse_255x85B_into_vector_reused") && have(r, "floor/std_sort_index_permutation_int/N=65535"))
+        v[r, "b1_floor_a"] = x[r, "floor/parse_255x85B_into_vector_reused"] * 65535 / 255 + x[r, "floor/std_sort_index_permutation_int/N=65535"]
+      if (have(r, "ownparse_65535") && have(r, "floor/std_sort_index_permutation_int/N=65535"))
+        v[r, "b1_floor_b"] = x[r, "ownparse_65535"] + x[r, "floor/std_sort_index_permutation_int/N=65535"]
+      if ((r, "b1_ours") in v && (r, "b1_floor_a") in v) v[r, "b1a"] = v[r, "b1_ours"] / v[r, "b1_floor_a"]
+      if ((r, "b1_ours") in v && (r, "b1_floor_b") in v) {
+        v[r, "b1b"] = v[r, "b1_ours"] / v[r, "b1_floor_b"]
+        b1b_rounds++
+        if (v[r, "b1b"] <= 1.2) b1b_met++
+        if (v[r, "b1b"] > b1b_worst) b1b_worst = v[r, "b1b"]
+      }
+      if (have(r, "page_1000") && have(r, "page_65535"))
+        v[r, "b2"] = (x[r, "page_65535"] / 65535) / (x[r, "page_1000"] / 1000)
+      if (have(r, "page_1000")) v[r, "b2_1000"] = x[r, "page_1000"] / 1000 * 1000
+      if (have(r, "page_65535")) v[r, "b2_65535"] = x[r, "page_65535"] / 65535 * 1000
+      if (have(r, "search_65535")) v[r, "b3"] = x[r, "search_65535"] * 1000
+      if (have(r, "search_10000")) v[r, "b3_10000"] = x[r, "search_10000"] * 1e6
+      if (have(r, "rights_65535")) v[r, "b4"] = x[r, "rights_65535"] / 1000
+      if (have(r, "rights_10000")) v[r, "b4_10000"] = x[r, "rights_10000"]
+      if (have(r, "heap_65535")) v[r, "b5"] = x[r, "heap_65535"]
+      if (have(r, "longest_65535")) v[r, "b6"] = x[r, "longest_65535"] / 1000
     }
-    printf "\n%-4s %-64s %11s %12s %9s %9s  %s\n", "goal", "what (medians of " rounds " rounds; ratio: median of the per-round ratios)", "ours", "peer/floor", "ratio", "goal", ""
-    row("G1", "10,000 members: first 1033 block to page filled, sorted, drawn", med("g1_ours"), med("g1_floor"), "us", med("g1"), "<=", 1.5, "x")
-    row("G1", "  per member at 10,000 / per member at 1,000", "", "", "", med("g1b"), "<=", 1.2, "x")
-    row("G2", "1,000 members: CEGUI cached insert+sort / ours", med("g2_ours"), med("g2_peer"), "us", med("g2"), ">=", 500, "x")
-    row("G3", "member-page frame, 30 rows x 7 cols / pixman+FreeType", med("g3_ours"), med("g3_peer"), "us", med("g3"), "<=", 0.5, "x")
-    row("G3", "  frame spread over 100, 1,000, 10,000 rows", "", "", "", med("g3b"), "<=", 10, "%")
-    row("G4", "full 16-bit surface fill / memset of the same bytes", med("g4_ours"), med("g4_floor"), "us", med("g4"), "<=", 1.2, "x")
-    row("G5", "heap per member at 10,000 (controller + list; 1,000: " fmt(med("g5_1000")) " B)", med("g5"), "", "B", med("g5"), "<=", 400, "B")
-    printf "\nfloor of G1: parse of 255 entries x 10000/255 + std::sort of 10,000 indices by an int key (perfpeers misc_floor)\n"
+    printf "\n%-4s %-64s %11s %12s %-9s %9s %9s  %s\n", "goal", "what (medians of " rounds " rounds; ratio: median of the per-round ratios)", "ours", "peer/floor", "against", "ratio", "goal", ""
+    row("G1", "10,000 members: first 1033 block to page filled, sorted, drawn", med("g1_ours"), med("g1_floor"), "us", "floor A", med("g1"), "<=", 1.5, "x")
+    row("G1", "  per member at 10,000 / per member at 1,000", "", "", "", "ours", med("g1b"), "<=", 1.2, "x")
+    row("G2", "1,000 members: CEGUI cached insert+sort / ours", med("g2_ours"), med("g2_peer"), "us", "CEGUI", med("g2"), ">=", 500, "x")
+    row("G3", "member-page frame, 30 rows x 7 cols / pixman+FreeType", med("g3_ours"), med("g3_peer"), "us", "pixman", med("g3"), "<=", 0.5, "x")
+    row("G3", "  frame spread over 100, 1,000, 10,000 rows", "", "", "", "ours", med("g3b"), "<=", 10, "%")
+    row("G4", "full 16-bit surface fill / memset of the same bytes", med("g4_ours"), med("g4_floor"), "us", "memset", med("g4"), "<=", 1.2, "x")
+    row("G5", "heap per member at 10,000 (controller + list; 1,000: " fmt(med("g5_1000")) " B)", med("g5"), "", "B", "", med("g5"), "<=", 400, "B")
+    printf "\n65,535 members (257 messages of 255 entries)\n"
+    row("B1", "257-message stream to page filled, sorted, drawn", med("b1_ours"), med("b1_floor_a"), "us", "floor A", med("b1a"), "<=", 1.5, "x")
+    row("B1", "  the same against the tighter floor, worst round (median " fmt(med("b1b")) "x)", med("b1_ours"), med("b1_floor_b"), "us", "floor B", b1b_rounds ? b1b_worst : "n/a", "<=", 1.2, "x")
+    printf "     rounds at or under 1.2x against floor B: %d of %d\n", b1b_met, b1b_rounds
+    row("B2", "per member at 65,535 (" fmt(med("b2_65535")) " ns) / at 1,000 (" fmt(med("b2_1000")) " ns)", "", "", "", "ours", med("b2"), "<=", 1.0, "x")
+    row("B3", "search keystroke with its frame (10,000: " fmt(med("b3_10000")) " us)", med("b3"), "", "ms", "", med("b3"), "<=", 2, "ms")
+    row("B4", "rights-editor refresh (10,000: " fmt(med("b4_10000")) " us)", med("b4"), "", "ms", "", med("b4"), "<=", 5, "ms")
+    row("B5", "heap per member (controller + list)", med("b5"), "", "B", "", med("b5"), "<=", 200, "B")
+    row("B6", "longest single message of the stream", med("b6"), "", "ms", "", med("b6"), "<=", 16, "ms")
+    printf "\nfloor A: parse of 255 entries (bench/peers misc_floor) x N/255 + std::sort of N indices by an int key (misc_floor)\n"
+    printf "floor B: our own 1033 blocks parsed by plain C++ (bench/member_floor) + the same index sort\n"
     printf "raw figures per round: build/bench/rounds.txt\n"
     if (failed) printf "\n%d goal(s) not met\n", failed
   }
   function fmt(n) { return n == "n/a" || n == "" ? n : sprintf(n >= 100 ? "%.0f" : "%.2f", n) }
-  function row(g, what, ours, peer, unit, ratio, cmp, goal, gunit,   ok) {
+  function row(g, what, ours, peer, unit, against, ratio, cmp, goal, gunit,   ok) {
     ok = ratio == "n/a" ? "?" : (cmp == "<=" ? (ratio <= goal) : (ratio >= goal)) ? "met" : "NOT MET"
     if (ok == "NOT MET") failed++
-    printf "%-4s %-64s %11s %12s %9s %9s  %s\n", g, what, ours == "" ? "" : fmt(ours) " " unit, peer == "" ? "" : fmt(peer) " " unit, fmt(ratio) (gunit == "x" ? "x" : " " gunit), cmp " " goal (gunit == "x" ? "x" : " " gunit), ok
+    printf "%-4s %-64s %11s %12s %-9s %9s %9s  %s\n", g, what, ours == "" ? "" : fmt(ours) " " unit, peer == "" ? "" : fmt(peer) " " unit, against, fmt(ratio) (gunit == "x" ? "x" : " " gunit), cmp " " goal (gunit == "x" ? "x" : " " gunit), ok
   }
 ' "$raw"

@@ -36,8 +36,11 @@ bool GbkStartsWithFolded(const char* text, const std::string& prefix) {
 bool GbkContainsFolded(const std::string& text, const std::string& needle) {
   if (needle.empty()) return true;
   const int length = static_cast<int>(text.size());
+  // A match starts with the needle's first byte, folded (a double-byte character's lead byte
+  // folds to itself): only there is the whole needle compared.
+  const char first = FoldLatin(needle[0]);
   for (int pos = 0; pos < length; pos += GbkCharLength(text.data(), pos, length)) {
-    if (MatchesAt(text.data(), length, pos, needle)) return true;
+    if (FoldLatin(text[pos]) == first && MatchesAt(text.data(), length, pos, needle)) return true;
   }
   return false;
 }

@@ -58,16 +58,20 @@ enum : int {
 // Cell alignment ("aligntype").
 enum : int { kListAlignLeft = 0, kListAlignRight = 1, kListAlignCenter = 2 };
 
+// Writes the text of a cell's value into buffer (size bytes, zero-terminated); answers its length.
+using ListCellFormat = size_t (*)(char* buffer, size_t size, int value);
+
 struct ListColumn {
   std::string caption;           // "caption"
   int width = 50;                // "colwith", pixels
   int sortable = 0;              // "sortable"
   int itemType = kListItemText;  // "itemtype"
   int alignType = kListAlignLeft;
-  bool numeric = false;      // "numeric": sorts by the cells' values as signed numbers
-  bool ascending = true;     // direction of the last sort by this column
-  bool headerHover = false;  // the pointer is over this sortable header
-  IBitmap* image = nullptr;  // "itemImag" (types 1 and 2), freed by the list
+  bool numeric = false;             // "numeric": sorts by the cells' values as signed numbers
+  bool ascending = true;            // direction of the last sort by this column
+  bool headerHover = false;         // the pointer is over this sortable header
+  IBitmap* image = nullptr;         // "itemImag" (types 1 and 2), freed by the list
+  ListCellFormat format = nullptr;  // cells without a text of their own show format(value)
 };
 
 // The list's colours ((red, green, blue) defaults in the comments).
@@ -115,7 +119,8 @@ class ListCtrl : public XWindow, public XItemGeometry {
   virtual int DeleteItem(int row);
   // The first row >= startRow whose key text equals key, or -1.
   virtual int FindItem(int startRow, const char* key) const;
-  // Null for a bad row; a bad column reads the key column. Valid until the rows next change.
+  // Null for a bad row; a bad column reads the key column. Valid until the rows next change; the
+  // text a column's format makes stays valid for the next kFormattedTexts - 1 such texts too.
   virtual const char* GetItemText(int row, int col) const;
   // 0 for a bad row; a bad column reads the key column.
   virtual int GetItemData(int row, int col) const;
@@ -176,6 +181,11 @@ class ListCtrl : public XWindow, public XItemGeometry {
   // Marks a column as holding numbers: it sorts by its cells' values as signed 32-bit numbers
   // (the window gives each number as the value of its text). False for a bad column.
   bool SetColumnNumeric(int col, bool numeric);
+  // Gives a text column (not the key column) a format: each of its cells inserted with a value
+  // and no text shows format(value), made only when the cell is drawn or its text is asked for,
+  // so a long list does not write texts for rows nobody sees. Null takes the format away. False
+  // for a bad column, the key column or a column of images.
+  bool SetColumnFormat(int col, ListCellFormat format);
   int GetKeyColumn() const { return m_keyColumn; }
   int GetVisibleCount() const { return m_visibleCount; }
   int GetHoverRow() const { return m_hoverRow; }
@@ -250,6 +260,10 @@ class ListCtrl : public XWindow, public XItemGeometry {
     int right;
   };
 
+  enum : size_t { kFormattedTexts = 8, kFormattedTextSize = 16 };
+  // A cell's text and its length: its own, or its column's format of its value in buffer.
+  const char* CellText(int row, int col, char* buffer, size_t size, size_t* length) const;
+
   bool ValidRow(int row) const { return row >= 0 && row < m_rows.Count(); }
   bool ValidColumn(int col) const { return col >= 0 && col < static_cast<int>(m_columns.size()); }
   int KeyColumnOr(int col) const { return ValidColumn(col) ? col : m_keyColumn; }
@@ -277,6 +291,9 @@ class ListCtrl : public XWindow, public XItemGeometry {
 
   std::vector<ListColumn> m_columns;
   ListRows m_rows;
+  // The texts GetItemText made with a column's format, used in turn.
+  mutable char m_formattedTexts[kFormattedTexts][kFormattedTextSize] = {};
+  mutable size_t m_nextFormatted = 0;
   XScrollBar* m_scrollBar = nullptr;  // child window, owned by the window tree
   IBitmap* m_headerImage = nullptr;   // "headerimg", freed by the list
   int m_keyColumn = 0;                // column whose text identifies a row

@@ -1,6 +1,7 @@
 // ListCtrl: background (nine-grid skin and header image), header captions, rows, cells and the
 // tool tip of a cut text. Only the rows in view are touched.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "widgets/GbkTextFit.h"
@@ -90,6 +91,7 @@ void ListCtrl::DrawRows(IEasel* easel) {
     int top = 0;
     const char* text = nullptr;
     int length = 0;
+    char formatted[kFormattedTextSize] = {};
   } tip;
 
   ITTFont* font = GetFont();
@@ -148,8 +150,10 @@ void ListCtrl::DrawRows(IEasel* easel) {
           break;
         }
         default: {
-          const char* text = m_rows.Text(row, col);
-          const int length = static_cast<int>(m_rows.TextLength(row, col));
+          char formatted[kFormattedTextSize];
+          size_t textLength = 0;
+          const char* text = CellText(row, col, formatted, sizeof formatted, &textLength);
+          const int length = static_cast<int>(textLength);
           if (length == 0) break;
           const int cellWidth = cellRect.right - cellRect.left;
           const int textTop = top + (m_itemHeight - fontHeight) / 2;
@@ -167,6 +171,10 @@ void ListCtrl::DrawRows(IEasel* easel) {
               tip.top = top;
               tip.text = text;
               tip.length = length;
+              if (text == formatted) {  // the cell's buffer ends with the loop: keep a copy
+                std::memcpy(tip.formatted, formatted, sizeof tip.formatted);
+                tip.text = tip.formatted;
+              }
             }
           } else {
             const int x = AlignedX(column.alignType, cellRect.left, cellRect.right, width);

@@ -118,7 +118,19 @@ int ListCtrl::FindItem(int startRow, const char* key) const {
 const char* ListCtrl::GetItemText(int row, int col) const {
   col = KeyColumnOr(col);
   if (!ValidRow(row) || !ValidColumn(col)) return nullptr;
-  return m_rows.Text(row, col);
+  char* buffer = m_formattedTexts[m_nextFormatted];
+  size_t length = 0;
+  const char* text = CellText(row, col, buffer, kFormattedTextSize, &length);
+  if (text == buffer) m_nextFormatted = (m_nextFormatted + 1) % kFormattedTexts;
+  return text;
+}
+
+const char* ListCtrl::CellText(int row, int col, char* buffer, size_t size, size_t* length) const {
+  *length = m_rows.TextLength(row, col);
+  const ListCellFormat format = m_columns[col].format;
+  if (format == nullptr || *length != 0) return m_rows.Text(row, col);
+  *length = format(buffer, size, m_rows.Value(row, col));
+  return buffer;
 }
 
 int ListCtrl::GetItemData(int row, int col) const {

@@ -9,6 +9,13 @@ bool ListCtrl::SetColumnNumeric(int col, bool numeric) {
   return true;
 }
 
+bool ListCtrl::SetColumnFormat(int col, ListCellFormat format) {
+  if (!ValidColumn(col) || col == m_keyColumn) return false;
+  if (m_columns[col].itemType != kListItemText) return false;
+  m_columns[col].format = format;
+  return true;
+}
+
 void ListCtrl::GetSortState(int* col, bool* ascending) const {
   const bool sorted = ValidColumn(m_sortColumn);
   if (col != nullptr) *col = sorted ? m_sortColumn : -1;

@@ -114,6 +114,36 @@ TEST_F(Handlers, APermissionRefusalShowsANotice) {
   EXPECT_EQ(Notices(), std::vector<std::string>{Gbk("权限不够")});
 }
 
+// Each refused action tells the player which one failed and logs the id and code; an accepted one
+// shows nothing.
+TEST_F(Handlers, EveryRefusedActionShowsItsNoticeAndLogsIdAndCode) {
+  struct Case {
+    uint16_t id;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {1036, "逐出成员失败"},     {1038, "让出族长职位失败"}, {1087, "任命职位失败"},
+      {1043, "修改氏族宣言失败"}, {1044, "修改每日信息失败"}, {1094, "修改职位名称失败"},
+      {527, "邀请失败"},          {515, "创建氏族失败"},      {536, "创建氏族失败"},
+      {2096, "创建联盟失败"},
+  };
+  for (const Case& c : cases) {
+    host.Events().ClearFired();
+    host.Log().Clear();
+    Deliver(c.id, 0, {1});
+    EXPECT_TRUE(Notices().empty()) << c.id;
+    EXPECT_TRUE(host.Log().Lines().empty()) << c.id;
+    for (uint16_t code : {1, 0xFFFF}) {
+      host.Events().ClearFired();
+      EXPECT_EQ(Deliver(c.id, code, {1}), 1) << c.id;
+      EXPECT_EQ(Notices(), std::vector<std::string>{Gbk(c.notice)}) << c.id;
+      const std::string line = Gbk("[Kinhall] 服务器拒绝了请求 ") + std::to_string(c.id) +
+                               Gbk(", 结果码 ") + std::to_string(code);
+      EXPECT_EQ(LogLinesExactly(line, ModuleLog::kColourLog), 1u) << c.id << " code " << code;
+    }
+  }
+}
+
 TEST_F(Handlers, TheEndOfFoundingClearsTheFoundingFlagWhateverTheCode) {
   Deliver(1033, 1, {100});
   ASSERT_TRUE(Controller().GetFoundingFlag());

@@ -219,6 +219,22 @@ TEST_F(MemberListTest, EachRebuildShowsTheTitlesAndProfessionNamesOfThatMoment) 
   }
 }
 
+// A title is that of the member's first entry (the leader's is the leader's wherever he stands).
+TEST_F(MemberListTest, AnIdListedTwiceShowsTheTitleOfItsFirstEntryInBothRows) {
+  Member first{20001, "Twice"};
+  first.position = 4;
+  Member again{20001, "Twice"};
+  again.position = 16;
+  Member leaderAgain{kPlayer, "Me"};
+  leaderAgain.position = 7;
+  Open({{kPlayer, "Me"}, first, {20002, "Plain"}, again, leaderAgain}, kPlayer);
+  ASSERT_EQ(MemberList().GetItemCount(), 4);  // the player's second entry is not listed again
+  EXPECT_EQ(Cell(1, 3), Gbk("战斗堂堂主"));
+  EXPECT_EQ(Cell(2, 3), Gbk("成员"));
+  EXPECT_EQ(Cell(3, 3), Gbk("战斗堂堂主"));
+  EXPECT_EQ(Cell(0, 3), Gbk("族长"));
+}
+
 TEST_F(MemberListTest, WithoutThePlayersOwnEntryTheListStaysEmptyAndTheCountsStay) {
   Open({{kPlayer, "Me"}, {20001, "A"}}, kPlayer, 3);
   ASSERT_EQ(CountText(), "2/2");

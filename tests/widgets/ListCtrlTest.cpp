@@ -1,7 +1,11 @@
 // The list control's operations: properties, rows and cells, bad indices, selection signals and
 // the sort state. Input and drawing are in ListCtrlInputTest.cpp.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/Gbk.h"
 #include "tests/widgets/ListTestSupport.h"
@@ -279,6 +283,38 @@ TEST_F(ListCtrlTest, CellSettersCheckTheColumnType) {
   EXPECT_STREQ(list->GetItemText(1, 0), "");
   EXPECT_FALSE(list->GetItemSpecial(1));
   CImageLoader::GetInstance()->FreeImage(bitmap);
+}
+
+// A formatted column makes the texts of cells without their own from their values, as late as
+// asked; several such texts stay valid at once.
+TEST_F(ListCtrlTest, AFormattedColumnShowsTheValuesOfCellsWithoutATextOfTheirOwn) {
+  ListCtrl* list = MakeList("", "<c/><c/><c itemtype='1'/>");
+  ASSERT_NE(list, nullptr);
+  const ListCellFormat bracketed = [](char* buffer, size_t size, int value) -> size_t {
+    const int n = std::snprintf(buffer, size, "[%d]", value);
+    return n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1);
+  };
+  EXPECT_FALSE(list->SetColumnFormat(0, bracketed));  // the key column
+  EXPECT_FALSE(list->SetColumnFormat(2, bracketed));  // images
+  EXPECT_FALSE(list->SetColumnFormat(9, bracketed));
+  ASSERT_TRUE(list->SetColumnFormat(1, bracketed));
+  enum : int { kRows = 8 };
+  for (int i = 0; i < kRows; ++i) {
+    const std::string_view texts[] = {"k", i == 3 ? "own" : ""};
+    const int values[] = {0, i - 2};
+    ASSERT_TRUE(list->InsertRow(i, texts, values, 2, false));
+  }
+  std::vector<const char*> shown;
+  for (int row = 0; row < kRows; ++row) shown.push_back(list->GetItemText(row, 1));
+  for (int row = 0; row < kRows; ++row) {
+    const std::string expected = row == 3 ? "own" : "[" + std::to_string(row - 2) + "]";
+    EXPECT_STREQ(shown[row], expected.c_str()) << row;
+  }
+  EXPECT_EQ(list->GetItemData(0, 1), -2);
+  EXPECT_TRUE(list->SetItemText(0, 1, "set", 5));
+  EXPECT_STREQ(list->GetItemText(0, 1), "set");
+  EXPECT_TRUE(list->SetColumnFormat(1, nullptr));
+  EXPECT_STREQ(list->GetItemText(1, 1), "");
 }
 
 TEST_F(ListCtrlTest, ARowInsertedAtOnceIsTheRowInsertItemAndSetItemTextMake) {

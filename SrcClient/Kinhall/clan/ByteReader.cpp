@@ -14,6 +14,17 @@ std::string ByteReader::Text(size_t fieldSize) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
+void ByteReader::TextInto(size_t fieldSize, std::string* out) {
+  const uint8_t* p = fieldSize ? Take(fieldSize) : nullptr;
+  if (!p) {
+    out->clear();
+    return;
+  }
+  const void* zero = std::memchr(p, 0, fieldSize);
+  const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : fieldSize;
+  out->assign(reinterpret_cast<const char*>(p), n);
+}
+
 void ByteReader::Text(size_t fieldSize, char* out, size_t outSize) {
   const uint8_t* p = fieldSize ? Take(fieldSize) : nullptr;
   if (!out || outSize == 0) return;

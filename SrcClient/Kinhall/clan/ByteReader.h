@@ -42,6 +42,8 @@ class ByteReader {
   // A fixed text field of fieldSize bytes: the text before its zero byte, or the whole field when
   // it has none. The reader always moves past the whole field.
   std::string Text(size_t fieldSize);
+  // The same into *out, which keeps its room (a failed read leaves it empty).
+  void TextInto(size_t fieldSize, std::string* out);
   // The same into a buffer of outSize bytes, cut to outSize - 1 bytes and zero-terminated.
   void Text(size_t fieldSize, char* out, size_t outSize);
   // n raw bytes (no zero byte is looked for).

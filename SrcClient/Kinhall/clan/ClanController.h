@@ -135,7 +135,8 @@ class ClanController {
   int OnKeyData(uint16_t code, const uint8_t* payload, size_t length);
   int OnUnionList(uint16_t code, const uint8_t* payload, size_t length);
   int OnUnionInfo(const uint8_t* payload, size_t length);
-  bool ReadMemberEntries(ByteReader& reader, unsigned count, std::vector<ClanMember>* entries);
+  // The server refused one of the player's actions: its notice, and a log line with id and code.
+  void OnRefused(uint16_t id, uint16_t code);
   void CompleteMemberList();
 
   IClanModule* m_module = nullptr;

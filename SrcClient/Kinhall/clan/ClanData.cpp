@@ -18,17 +18,21 @@ void ClanRecord::Clear() {
 
 ClanMember ClanMember::Read(ByteReader& reader) {
   ClanMember m;
-  m.id = reader.U32();
-  m.name = reader.Text(32);
-  m.secondText = reader.Text(32);
-  m.level = reader.I16();
-  m.profession = reader.I8();
-  m.rights = reader.U32();
-  m.kept = reader.U32();
-  m.online = reader.U8();
-  m.activity = reader.I32();
-  m.position = reader.U8();
+  m.ReadFrom(reader);
   return m;
+}
+
+void ClanMember::ReadFrom(ByteReader& reader) {
+  id = reader.U32();
+  reader.TextInto(32, &name);
+  reader.TextInto(32, &secondText);
+  level = reader.I16();
+  profession = reader.I8();
+  rights = reader.U32();
+  kept = reader.U32();
+  online = reader.U8();
+  activity = reader.I32();
+  position = reader.U8();
 }
 
 namespace {
@@ -41,6 +45,8 @@ inline uint32_t SlotOf(uint32_t id, uint32_t shift) { return (id * 2654435769u) 
 
 void MemberList::Clear() {
   m_members.clear();
+  m_repeatedIds = false;
+  m_onlineCount = 0;
   std::fill(m_slots.begin(), m_slots.end(), 0u);
 }
 
@@ -93,8 +99,21 @@ void MemberList::ShrinkToFit() {
 void MemberList::Append(ClanMember member) {
   if (2 * (m_members.size() + 1) > m_slots.size())
     Rehash(std::max<size_t>(16, 2 * m_members.size()));
-  const uint32_t id = member.id;
   m_members.push_back(std::move(member));
+  IndexLast();
+}
+
+void MemberList::AppendFrom(ByteReader& reader) {
+  if (2 * (m_members.size() + 1) > m_slots.size())
+    Rehash(std::max<size_t>(16, 2 * m_members.size()));
+  m_members.emplace_back();
+  m_members.back().ReadFrom(reader);
+  IndexLast();
+}
+
+void MemberList::IndexLast() {
+  const uint32_t id = m_members.back().id;
+  if (m_members.back().online) ++m_onlineCount;
   // Only the first entry of an id is indexed.
   uint32_t slot = SlotOf(id, m_shift);
   for (;;) {
@@ -103,7 +122,10 @@ void MemberList::Append(ClanMember member) {
       m_slots[slot] = static_cast<uint32_t>(m_members.size());
       return;
     }
-    if (m_members[entry - 1].id == id) return;
+    if (m_members[entry - 1].id == id) {
+      m_repeatedIds = true;
+      return;
+    }
     slot = (slot + 1) & m_mask;
   }
 }

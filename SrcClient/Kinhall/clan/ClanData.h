@@ -17,8 +17,10 @@ enum : int { kCustomTitleCount = 6 };  // positions 1 to 6 may carry a title set
 struct ClanRecord {
   uint16_t iconIndex = 0xFFFF;  // 0xFFFF: no icon
   std::string clanName;
-  int16_t memberCount = 0;
-  int16_t onlineCount = 0;
+  // A 1035 gives them as signed 16-bit numbers, kept as sent; a complete member list recounts
+  // them from the list, which may hold more members than 16 bits count.
+  int32_t memberCount = 0;
+  int32_t onlineCount = 0;
   std::string declaration;
   std::string dailyInfo;
   uint32_t leaderId = 0;  // 0: no clan data
@@ -33,19 +35,22 @@ struct ClanRecord {
 struct ClanMember {
   enum : size_t { kWireSize = 85 };
 
-  uint32_t id = 0;
+  // Widest fields first: a long member list holds one of these per member, without padding.
   std::string name;
   std::string secondText;  // kept, not shown
+  uint32_t id = 0;
+  uint32_t rights = 0;  // rights mask, bit n = (rights >> n) & 1
+  uint32_t kept = 0;    // kept without use
+  int32_t activity = 0;
   int16_t level = 0;       // -1 shows as "?"
   int16_t profession = 0;  // the host's profession code
-  uint32_t rights = 0;     // rights mask, bit n = (rights >> n) & 1
   uint8_t online = 0;      // nonzero: online
-  uint32_t kept = 0;       // kept without use
-  int32_t activity = 0;
-  uint8_t position = 0;  // position code 0 to 21
+  uint8_t position = 0;    // position code 0 to 21
 
   // One 85-byte member entry; the reader's ok() tells whether it was whole.
   static ClanMember Read(ByteReader& reader);
+  // The same into this member, whose strings keep their room.
+  void ReadFrom(ByteReader& reader);
 };
 
 // The member list in the order received, with an index from member id to the first entry that
@@ -57,13 +62,20 @@ class MemberList {
  public:
   void Clear();
   void Append(ClanMember member);
+  // Reads one 85-byte entry straight into a new last member (the caller checked that the reader
+  // holds it).
+  void AppendFrom(ByteReader& reader);
   // Room for n more entries (the caller bounds n by what the message can hold).
   void Reserve(size_t n);
   // Gives back the room a list that grew while it arrived holds beyond its size.
   void ShrinkToFit();
 
   const ClanMember* Find(uint32_t id) const;
+  // Whether some id stands more than once; while none does, every entry is the one Find gives.
+  bool HasRepeatedIds() const { return m_repeatedIds; }
   size_t size() const { return m_members.size(); }
+  // Entries with the online flag, counted as they are appended.
+  size_t OnlineCount() const { return m_onlineCount; }
   bool empty() const { return m_members.empty(); }
   const ClanMember& operator[](size_t i) const { return m_members[i]; }
   std::vector<ClanMember>::const_iterator begin() const { return m_members.begin(); }
@@ -72,11 +84,15 @@ class MemberList {
  private:
   // Rebuilds the table with room for capacity entries.
   void Rehash(size_t capacity);
+  // Counts and indexes the last entry, appended just now.
+  void IndexLast();
 
   std::vector<ClanMember> m_members;
   std::vector<uint32_t> m_slots;  // entry number + 1 of the first entry of an id, 0 = empty
   uint32_t m_mask = 0;            // m_slots.size() - 1 (a power of two)
   uint32_t m_shift = 32;          // 32 - log2(m_slots.size())
+  bool m_repeatedIds = false;     // an appended id was already in the list
+  size_t m_onlineCount = 0;       // entries whose online flag is set
 };
 
 // A clan being founded (message 516).

@@ -3,7 +3,7 @@
 // Every payload is untrusted: each handler reads it through a ByteReader and checks the length
 // before every read. A payload too short for its message is logged as a conversion error with the
 // handler's line number and the name "ClanController"; what the handler stored before that stays,
-// but a member list message (1033) is read whole first and changes nothing when it fails.
+// but a member list message (1033) is checked whole first and changes nothing when it fails.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -46,6 +46,24 @@ enum : uint8_t {
 enum : uint8_t { kFoundingMarker = 100 };  // a 1033 with code 1 and this byte: clan being founded
 
 void LogShort(int line) { ModuleLog::ConversionError(line, kSourceName); }
+
+// The notice of each action the server may refuse with a non-zero result code.
+struct Refusal {
+  uint16_t id;
+  const char* notice;
+};
+const Refusal kRefusals[] = {
+    {kMsgExpel, gbk::kNoticeExpelRefused},
+    {kMsgHandOver, gbk::kNoticeHandOverRefused},
+    {kMsgAppoint, gbk::kNoticeAppointRefused},
+    {kMsgEditDeclaration, gbk::kNoticeDeclarationRefused},
+    {kMsgEditDaily, gbk::kNoticeDailyRefused},
+    {kMsgRenameTitle, gbk::kNoticeRenameTitleRefused},
+    {kMsgInvite, gbk::kNoticeInviteRefused},
+    {kMsgFoundClan, gbk::kNoticeFoundClanRefused},
+    {kMsgFoundOwnClan, gbk::kNoticeFoundClanRefused},
+    {kMsgFoundUnion, gbk::kNoticeFoundUnionRefused},
+};
 
 // A list message of fixed-size entries: a header that holds the signed 16-bit entry count, then
 // the entries, each kept as its raw bytes.
@@ -96,8 +114,27 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
   switch (id) {
     case kMsgFoundingAccepted:
     case kMsgInvitationAnswer:
-    case kMsgFoundUnion:
       if (code == 0) Notify(id, nullptr, 0);
+      return 1;
+    case kMsgFoundUnion:
+      if (code == 0) {
+        Notify(id, nullptr, 0);
+      } else {
+        OnRefused(id, code);
+      }
+      return 1;
+    case kMsgExpel:
+    case kMsgHandOver:
+    case kMsgAppoint:
+    case kMsgEditDeclaration:
+    case kMsgEditDaily:
+    case kMsgRenameTitle:
+    case kMsgInvite:
+    case kMsgFoundClan:
+    case kMsgFoundOwnClan:
+      // An accepted action shows in the messages the server sends after it.
+      if (code == 0) return 0;
+      OnRefused(id, code);
       return 1;
     case kMsgFoundingEnded:
       m_foundingFlag = false;
@@ -145,6 +182,18 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
       return OnUnionInfo(payload, length);
     default:
       return 0;
+  }
+}
+
+void ClanController::OnRefused(uint16_t id, uint16_t code) {
+  ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogActionRefused, static_cast<int>(id),
+                    static_cast<int>(code));
+  if (!m_module) return;
+  for (const Refusal& refusal : kRefusals) {
+    if (refusal.id == id) {
+      m_module->ShowNotice(0, refusal.notice);
+      return;
+    }
   }
 }
 
@@ -236,8 +285,11 @@ int ClanController::OnMemberList(uint16_t code, const uint8_t* payload, size_t l
     header.leaderId = reader.U32();
     reader.Skip(4);
   }
-  std::vector<ClanMember> entries;
-  if (!ReadMemberEntries(reader, count, &entries)) return 0;
+  // Every entry must be whole: the first one that is not fails the message before any is read.
+  if (reader.remaining() / ClanMember::kWireSize < count) {
+    LogShort(kLineMemberEntryShort);
+    return 0;
+  }
 
   if (startsAnew) {
     m_haveMemberList = true;
@@ -248,31 +300,16 @@ int ClanController::OnMemberList(uint16_t code, const uint8_t* payload, size_t l
     m_playerSecondText.clear();
     m_members.Clear();
   }
-  m_members.Reserve(entries.size());
-  for (ClanMember& member : entries) m_members.Append(std::move(member));
+  // Straight into the list: the entries' strings are built once, where they stay.
+  m_members.Reserve(count);
+  for (unsigned i = 0; i < count; ++i) m_members.AppendFrom(reader);
   if (flags & kMemberListComplete) CompleteMemberList();
   return 1;
 }
 
-bool ClanController::ReadMemberEntries(ByteReader& reader, unsigned count,
-                                       std::vector<ClanMember>* entries) {
-  entries->reserve(std::min<size_t>(count, reader.remaining() / ClanMember::kWireSize));
-  for (unsigned i = 0; i < count; ++i) {
-    if (!reader.Has(ClanMember::kWireSize)) {
-      LogShort(kLineMemberEntryShort);
-      return false;
-    }
-    entries->push_back(ClanMember::Read(reader));
-  }
-  return true;
-}
-
 void ClanController::CompleteMemberList() {
   m_members.ShrinkToFit();
-  int online = 0;
-  for (const ClanMember& m : m_members) {
-    if (m.online) ++online;
-  }
+  const size_t online = m_members.OnlineCount();
   if (const ClanMember* leader = m_members.Find(m_record.leaderId)) {
     m_record.leaderName = leader->name;
   }
@@ -280,8 +317,8 @@ void ClanController::CompleteMemberList() {
     m_playerRights = player->rights;
     m_playerSecondText = player->secondText;
   }
-  m_record.onlineCount = static_cast<int16_t>(online);
-  m_record.memberCount = static_cast<int16_t>(m_members.size());
+  m_record.onlineCount = static_cast<int32_t>(online);
+  m_record.memberCount = static_cast<int32_t>(m_members.size());
   Notify(kMsgMemberList, &m_record, reinterpret_cast<uintptr_t>(&m_members));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "SrcClient/Kinhall/base/ModuleAssert.h"
 #include "SrcClient/Kinhall/clan/ByteReader.h"
@@ -25,6 +26,7 @@ enum : int {
 };
 
 constexpr POINT kEditorOrigin{140, 100};
+constexpr uint8_t kPositionViceLeader = 2;
 constexpr size_t kEntrySize = 8;  // [member id: u32][rights mask: u32]
 constexpr size_t kRequestSize = 4 + MemberAccWnd::kMaxEntriesPerRequest * kEntrySize;
 
@@ -92,7 +94,6 @@ int MemberAccWnd::Close() {
     m_rightsList->DeleteAllItems();
     m_rightsList->ResetSort();
   }
-  m_reportedRights.clear();
   Show(false);
   return 1;
 }
@@ -129,6 +130,23 @@ uint32_t MemberAccWnd::ShownMask(int row, uint32_t reported) const {
   return mask;
 }
 
+MemberAccWnd::RowRule MemberAccWnd::MakeRowRule(const MemberList& members) const {
+  const ClanController& clan = context.Clan();
+  RowRule rule;
+  rule.noClan = m_leaderId == 0 || m_ownId == 0;
+  rule.editor = PlayerEditsRights();
+  rule.firstEntries = &members == &clan.GetMemberList() && !members.HasRepeatedIds();
+  rule.clanDataHeld = clan.IsClanLeader(m_leaderId) != -1;
+  return rule;
+}
+
+// CellState's answer, with what it asks of the player and the clan taken from the rule.
+int MemberAccWnd::RowRule::State(bool editableRow, bool ticked) const {
+  if (noClan) return kCellFixedUnticked;
+  if (editor && editableRow) return ticked ? kCellTicked : kCellUnticked;
+  return ticked ? kCellFixedTicked : kCellFixedUnticked;
+}
+
 bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   if (!record || !members) return false;
   if (!PlayerEditsRights()) {
@@ -149,24 +167,30 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   Edits edits;
   for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
     const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
-    const auto reported = m_reportedRights.find(id);
-    if (reported == m_reportedRights.end()) continue;
-    const uint32_t shown = ShownMask(row, reported->second);
-    const uint32_t bits = (shown ^ reported->second) & kRightsMask;
+    const uint32_t reported = ReportedRights(row);
+    const uint32_t shown = ShownMask(row, reported);
+    const uint32_t bits = (shown ^ reported) & kRightsMask;
     if (bits != 0) edits[id] = Edit{bits, shown & bits};
   }
 
   m_rightsList->BeginUpdate();
   m_rightsList->DeleteAllItems();
   m_rightsList->ResetSort();
-  m_reportedRights.clear();
-  m_reportedRights.reserve(members->size());
+  // Each row keeps the rights the server reported for its member as the value of its second
+  // text: an id listed twice is one member, whose last entry counts.
+  std::unordered_map<uint32_t, uint32_t> lastRights;
+  if (members->HasRepeatedIds()) {
+    lastRights.reserve(members->size());
+    for (const ClanMember& member : *members) lastRights[member.id] = member.rights;
+  }
+  const auto* repeated = members->HasRepeatedIds() ? &lastRights : nullptr;
   if (m_firstMember == 0) m_firstMember = m_ownId;
+  const RowRule rule = MakeRowRule(*members);
   const ClanMember* first = members->Find(m_firstMember);
-  if (first) AddRow(*first, edits);
+  if (first) AddRow(*first, edits, rule, repeated);
   for (const ClanMember& member : *members) {
     if (first && member.id == m_firstMember) continue;
-    AddRow(member, edits);
+    AddRow(member, edits, rule, repeated);
   }
   m_rightsList->EndUpdate();
   if (sortColumn != -1) m_rightsList->SortItems(sortColumn, ascending);
@@ -175,21 +199,47 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   return true;
 }
 
-void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits) {
+uint32_t MemberAccWnd::ReportedRights(int row) const {
+  return static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnSecondText));
+}
+
+void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
+                          const std::unordered_map<uint32_t, uint32_t>* lastRights) {
   uint32_t shown = member.rights;
   const auto edit = edits.find(member.id);
   if (edit != edits.end()) {
     // An edited bit shows the player's value; the others what the server says now.
     shown = (member.rights & ~edit->second.bits) | edit->second.values;
   }
+  uint32_t reported = member.rights;
+  if (lastRights) {
+    const auto last = lastRights->find(member.id);
+    if (last != lastRights->end()) reported = last->second;
+  }
   const int row = m_rightsList->GetItemCount();
-  m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
-  m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(), 0);
+  if (m_rightsList->GetKeyColumn() == kColumnName) {
+    // Name and second text in one go.
+    const std::string_view texts[] = {member.name, member.secondText};
+    const int values[] = {static_cast<int>(member.id), static_cast<int>(reported)};
+    m_rightsList->InsertRow(row, texts, values, 2, false);
+  } else {
+    m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
+    m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(),
+                              static_cast<int>(reported));
+  }
+  // As CellState: the leader's and the vice leaders' rows are fixed. While each entry is the one
+  // a look-up finds, the entry's own position tells a vice leader.
+  bool viceLeader = false;
+  if (rule.firstEntries) {
+    viceLeader = rule.clanDataHeld && member.position == kPositionViceLeader;
+  } else {
+    viceLeader = context.Clan().IsViceLeader(member.id) == 0;
+  }
+  const bool editableRow = member.id != m_leaderId && !viceLeader;
   for (int k = 0; k < kRightCount; ++k) {
     m_rightsList->SetItemImage(row, kFirstRightColumn + k,
-                               CellState(member.id, ((shown >> k) & 1u) != 0));
+                               rule.State(editableRow, ((shown >> k) & 1u) != 0));
   }
-  m_reportedRights[member.id] = member.rights;
 }
 
 void MemberAccWnd::OnSave() {
@@ -200,10 +250,9 @@ void MemberAccWnd::OnSave() {
   m_changes.clear();
   for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
     const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
-    const auto reported = m_reportedRights.find(id);
-    if (reported == m_reportedRights.end()) continue;
-    const uint32_t shown = ShownMask(row, reported->second);
-    if (shown != reported->second) m_changes.emplace_back(id, shown);
+    const uint32_t reported = ReportedRights(row);
+    const uint32_t shown = ShownMask(row, reported);
+    if (shown != reported) m_changes.emplace_back(id, shown);
   }
   // In ascending id order; an id listed twice is one member, whose last row counts.
   std::stable_sort(m_changes.begin(), m_changes.end(),

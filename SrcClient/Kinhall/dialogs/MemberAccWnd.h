@@ -87,7 +87,21 @@ class MemberAccWnd : public ClanMainWnd {
   // the script left out stays as reported).
   uint32_t ShownMask(int row, uint32_t reported) const;
   using Edits = std::unordered_map<uint32_t, Edit>;
-  void AddRow(const ClanMember& member, const Edits& edits);
+  // What CellState asks of the player and the clan, asked once for a whole rebuild.
+  struct RowRule {
+    bool noClan;        // no leader or no player: every cell fixed and unticked
+    bool editor;        // the player edits rights
+    bool firstEntries;  // each entry of the list is the one a look-up of its id finds
+    bool clanDataHeld;  // the controller holds a record or a member list
+    int State(bool editableRow, bool ticked) const;
+  };
+  RowRule MakeRowRule(const MemberList& members) const;
+  // lastRights: by id, the rights of the id's last entry, for a list in which ids repeat (null
+  // when none does: each entry's own rights are its id's).
+  void AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
+              const std::unordered_map<uint32_t, uint32_t>* lastRights);
+  // The rights mask the server reported for the member of a row (the last entry of his id).
+  uint32_t ReportedRights(int row) const;
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
@@ -101,8 +115,6 @@ class MemberAccWnd : public ClanMainWnd {
   uint32_t m_leaderId = 0;            // from the clan record at each fill; 0 when closed
   uint32_t m_ownId = 0;               // the player, at each fill; 0 when closed
   uint32_t m_firstMember = 0;         // listed first; 0: the player
-  // The listed members' masks as the server sent them.
-  std::unordered_map<uint32_t, uint32_t> m_reportedRights;
   // The new masks of a save, (member id, mask) by ascending id.
   std::vector<std::pair<uint32_t, uint32_t>> m_changes;
   ClanMainWnd* m_returnWindow = nullptr;

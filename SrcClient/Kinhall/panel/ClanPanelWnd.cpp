@@ -236,8 +236,14 @@ void ClanPanelWnd::OnCue(uint16_t msgId, const void* data, uintptr_t extra) {
     const MemberList* members = MemberListOf(data, extra);
     if (!members) return;
     if (m_onlineRemembered && m_shownTab != kMemberTab) {
+      // Sorted once, when a list first comes while another tab shows; remembering stays a walk.
+      if (!m_onlineSeenSorted) {
+        std::sort(m_onlineSeen.begin(), m_onlineSeen.end());
+        m_onlineSeenSorted = true;
+      }
       for (const ClanMember& member : *members) {
-        if (member.online && m_onlineSeen.count(member.id) == 0) {
+        if (member.online &&
+            !std::binary_search(m_onlineSeen.begin(), m_onlineSeen.end(), member.id)) {
           MarkTab(kMemberTab);
           break;
         }
@@ -269,9 +275,11 @@ void ClanPanelWnd::MarkTab(int tabId) {
 
 void ClanPanelWnd::RememberOnline(const MemberList& members) {
   m_onlineSeen.clear();
+  m_onlineSeen.reserve(members.OnlineCount());
   for (const ClanMember& member : members) {
-    if (member.online) m_onlineSeen.insert(member.id);
+    if (member.online) m_onlineSeen.push_back(member.id);
   }
+  m_onlineSeenSorted = false;
   m_onlineRemembered = true;
 }
 

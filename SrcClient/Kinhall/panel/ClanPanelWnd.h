@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "SrcClient/Kinhall/clan/ClanProtocol.h"
@@ -120,7 +119,9 @@ class ClanPanelWnd : public ClanMainWnd {
   uint16_t m_waitMsg = kMsgMemberList;  // the message whose arrival shows the panel
   PageMaker m_pageMaker{*this};
   CueListener m_cueListener{*this};
-  int m_shownTab = 0;                         // the tab whose page is shown, 0 while closed
-  std::unordered_set<uint32_t> m_onlineSeen;  // members online when the member page was shown
+  int m_shownTab = 0;  // the tab whose page is shown, 0 while closed
+  // Members online when the member page was shown, in list order until a check sorts them.
+  std::vector<uint32_t> m_onlineSeen;
+  bool m_onlineSeenSorted = false;
   bool m_onlineRemembered = false;
 };

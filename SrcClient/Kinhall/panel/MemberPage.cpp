@@ -19,6 +19,21 @@
 
 using namespace memberpage;
 
+namespace {
+
+// The number columns' texts, made from the cells' values when a row is drawn.
+size_t LevelBaseText(char* buffer, size_t size, int level) {
+  return FormatLevelText(buffer, size, kLevelTierBase, level);
+}
+size_t LevelAboveText(char* buffer, size_t size, int level) {
+  return FormatLevelText(buffer, size, kLevelTierAbove, level);
+}
+size_t ActivityText(char* buffer, size_t size, int activity) {
+  return FormatDecimal(buffer, size, activity);
+}
+
+}  // namespace
+
 MemberPage::MemberPage() { m_confirm.Bind(this, &MemberPage::OnConfirm); }
 
 int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
@@ -36,10 +51,14 @@ int MemberPage::Create(XWindow* parentWindow, IResObject* node, int id) {
     return 0;
   }
   for (MenuCtrl* subMenu : m_subMenus) m_memberMenu->AddChildMenu(subMenu);
-  // Levels and activity sort as the numbers they show (each row gives them as the cells' values).
+  // Levels and activity sort as the numbers they show (each row gives them as the cells' values),
+  // and their texts are made from those values for the rows drawn only.
   for (int column : {kColumnLevel, kColumnLevelAbove, kColumnActivity}) {
     m_memberList->SetColumnNumeric(column, true);
   }
+  m_memberList->SetColumnFormat(kColumnLevel, LevelBaseText);
+  m_memberList->SetColumnFormat(kColumnLevelAbove, LevelAboveText);
+  m_memberList->SetColumnFormat(kColumnActivity, ActivityText);
 
   Connect(m_onlineOnlyCheck->StateChanged, this, &MemberPage::OnOnlineFilterChanged);
   Connect(m_quitButton->Clicked, this, &MemberPage::OnQuit);
@@ -98,6 +117,10 @@ void MemberPage::Fill(const ClanRecord* record, const MemberList* members) {
   // The rows go in as one batch: the list redraws and sets its scroll bar once, not per row.
   m_memberList->BeginUpdate();
   m_rowTexts.Forget();
+  const ClanController& clan = context.Clan();
+  m_rowTexts.firstEntries = members == &clan.GetMemberList() && !members->HasRepeatedIds();
+  m_rowTexts.clanDataHeld = clan.IsClanLeader(0) != -1;
+  m_rowTexts.leaderId = clan.GetRecord().leaderId;
   m_memberList->DeleteAllItems();
   m_memberList->ResetSort();
   m_memberMenu->HideAll();
@@ -153,36 +176,39 @@ std::string_view MemberPage::ProfessionText(int code) {
   return m_rowTexts.profession[code];
 }
 
-std::string_view MemberPage::PositionText(uint32_t memberId) {
-  // The title is the controller's title of the member's position code (1 for the leader).
-  const ClanController& clan = context.Clan();
-  const int code = clan.GetPositionCode(memberId);
-  if (code < 0 || code >= RowTexts::kCodes) return clan.GetPositionTitle(memberId);
+std::string_view MemberPage::PositionText(const ClanMember& member) {
+  // The title is the controller's title of the position code of the member's first entry (1 for
+  // the leader). The entry at hand is that first entry unless its id stands twice in the
+  // controller's list: only then is the code looked up.
+  int code = 0;
+  if (m_rowTexts.firstEntries) {
+    code = m_rowTexts.clanDataHeld && member.id == m_rowTexts.leaderId ? 1 : member.position;
+  } else {
+    code = context.Clan().GetPositionCode(member.id);
+  }
+  if (code < 0 || code >= RowTexts::kCodes) return context.Clan().GetPositionTitle(member.id);
   if (!m_rowTexts.titleKnown[code]) {
-    m_rowTexts.title[code] = clan.Title(code);
+    m_rowTexts.title[code] = context.Clan().Title(code);
     m_rowTexts.titleKnown[code] = true;
   }
   return m_rowTexts.title[code];
 }
 
 void MemberPage::AddMemberRow(const ClanMember& member, bool isPlayer) {
-  // One row in one go. The number columns carry their numbers as the cells' values: both level
-  // columns the level, the activity column the activity.
-  char level[kNumberTextSize];
-  char levelAbove[kNumberTextSize];
-  char activity[kNumberTextSize];
+  // One row in one go. The number columns carry their numbers as the cells' values only (both
+  // level columns the level, the activity column the activity): their formats show them.
+  const std::string_view noText("");
   std::string_view texts[kColumnCount];
   int values[kColumnCount] = {};
   texts[kColumnName] = member.name;
   values[kColumnName] = static_cast<int>(member.id);
-  texts[kColumnLevel] = {level, FormatLevelText(level, sizeof level, kLevelTierBase, member.level)};
+  texts[kColumnLevel] = noText;
   values[kColumnLevel] = member.level;
-  texts[kColumnLevelAbove] = {
-      levelAbove, FormatLevelText(levelAbove, sizeof levelAbove, kLevelTierAbove, member.level)};
+  texts[kColumnLevelAbove] = noText;
   values[kColumnLevelAbove] = member.level;
-  texts[kColumnPosition] = PositionText(member.id);
+  texts[kColumnPosition] = PositionText(member);
   texts[kColumnProfession] = ProfessionText(member.profession);
-  texts[kColumnActivity] = {activity, FormatDecimal(activity, sizeof activity, member.activity)};
+  texts[kColumnActivity] = noText;
   values[kColumnActivity] = member.activity;
   texts[kColumnOnline] = member.online ? gbk::kMemberOnline : gbk::kMemberOffline;
   values[kColumnOnline] = member.online;

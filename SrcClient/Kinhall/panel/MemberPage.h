@@ -103,7 +103,7 @@ class MemberPage : public ClanPageBase {
   // The profession name and the position title of a row, asked from the host and the
   // controller once per code in each rebuild (RowTexts), not once per row.
   std::string_view ProfessionText(int code);
-  std::string_view PositionText(uint32_t memberId);
+  std::string_view PositionText(const ClanMember& member);
   void OpenSubMenu(int index);
   void AskTakeAway();
   void AskTransferAgain();
@@ -139,6 +139,12 @@ class MemberPage : public ClanPageBase {
     std::string title[kCodes];
     bool professionKnown[kCodes] = {};
     bool titleKnown[kCodes] = {};
+    // What the titles ask of the controller, asked once per rebuild: whether each entry of the
+    // list is the one a look-up of its id finds, whether the controller holds clan data, and the
+    // leader's id.
+    bool firstEntries = false;
+    bool clanDataHeld = false;
+    uint32_t leaderId = 0;
     void Forget();
   };
   RowTexts m_rowTexts;
