@@ -24,7 +24,7 @@ namespace {
 
 const char kUsage[] =
     "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
-    "       kinhall-sandbox --play [options] [scenario.scn]\n"
+    "       kinhall-sandbox --play [--record FILE] [options] [scenario.scn]\n"
     "       kinhall-sandbox --soak SEED COUNT [--soak-seeds N] [--soak-trace]\n"
     "  Runs each scenario against the module. Without scenarios: the play window where a\n"
     "  display is present, else the tour (<data>/Scenarios/tour.scn) with a picture after\n"
@@ -32,6 +32,8 @@ const char kUsage[] =
     "options:\n"
     "  --play          a window to play the clan windows in by hand (F1 shows the keys), after\n"
     "                  the scenario if one is named (else <data>/Scenarios/play.scn)\n"
+    "  --record FILE   with --play: what the tester does is written into FILE as a scenario\n"
+    "                  (from the start; Ctrl+R starts and stops it in the window)\n"
     "  --tour          the tour, also where a display is present\n"
     "  --module PATH   the module library (default: Kinhall.so beside this program)\n"
     "  --data DIR      the data root with Data/Scp and Scenarios (default: the project's data/)\n"
@@ -61,6 +63,7 @@ struct Arguments {
   bool echoLog = false;
   std::string stepDocs;  // --update-step-docs
   bool play = false;
+  std::string recordPath;
   bool tour = false;
   std::vector<std::string> scenarios;
   bool soak = false;
@@ -110,6 +113,8 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
       args->echoLog = true;
     } else if (arg == "--play") {
       args->play = true;
+    } else if (arg == "--record") {
+      if (!value(&args->recordPath)) return false;
     } else if (arg == "--tour") {
       args->tour = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -256,6 +261,10 @@ int main(int argc, char** argv) {
     }
     return RunSoaks(args, dataRoot);
   }
+  if (!args.recordPath.empty() && !args.play) {
+    std::cerr << "kinhall-sandbox: --record goes with --play\n" << kUsage;
+    return 2;
+  }
   if (args.play && (args.tour || args.scenarios.size() > 1)) {
     std::cerr << "kinhall-sandbox: --play takes one scenario at most, and no --tour\n" << kUsage;
     return 2;
@@ -265,7 +274,7 @@ int main(int argc, char** argv) {
   if (args.play || playByDefault) {
     const sandbox::PlayOptions options{args.modulePath, dataRoot, args.outDir,
                                        args.scenarios.empty() ? "" : args.scenarios.front(),
-                                       args.echoLog};
+                                       args.echoLog, args.recordPath};
     const int status = sandbox::RunPlay(options, sandbox::RunPlayWindow, std::cout);
     if (status != sandbox::kPlayNoWindow) return status;
     if (args.play) return 2;

@@ -328,6 +328,13 @@ void GameScreen::DrawOverlays(IEasel* easel) {
   DrawPointer(easel);
 }
 
+bool GameScreen::NoticesFading() const {
+  for (const ShownNotice& notice : m_notices) {
+    if (m_frame - notice.frame < kNoticeFrames) return true;
+  }
+  return false;
+}
+
 std::vector<GameScreen::NoticeLayout> GameScreen::LayOutNotices() const {
   std::vector<NoticeLayout> layouts;
   ITTFont* font = m_bigFont ? m_bigFont : m_font;

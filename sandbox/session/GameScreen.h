@@ -44,6 +44,8 @@ class GameScreen {
   void AddNotice(uint32_t type, const std::string& gbkText);
   // One frame of the game's clock passes (one scenario step).
   void NextFrame() { ++m_frame; }
+  // Whether a notice is shown and fading, so that the frames passing change the pictures.
+  bool NoticesFading() const;
   // The status line at the bottom (GBK).
   void SetStatus(std::string gbkText) { m_status = std::move(gbkText); }
   void SetCharacterSource(CharacterSource source);
