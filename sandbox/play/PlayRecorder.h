@@ -100,6 +100,8 @@ class PlayRecorder {
   void Flush();
   // A new step begins: the last is done, and the frames waited since come first.
   void Begin(Pending::Kind kind = Pending::Kind::kOther);
+  // The frames waited while notices faded, as a step.
+  void Waited();
   void Add(std::string line) { m_lines.push_back(std::move(line)); }
   std::optional<PressTarget> Describe(int button, POINT pt);
   void Touch(const std::vector<int>& list);

@@ -152,7 +152,13 @@ TEST_F(PlayRecord, ARecordedSessionReplaysToTheSamePicturesAndTranscript) {
   ASSERT_NE(session.Host().Ui().OldestOpenBox(), nullptr) << "the host's question";
   Press(sandbox::kKeyF12);
   Press(VK_RETURN);  // yes
-  Turn(600);         // the notice of the expulsion fades a little
+  // Quitting: two questions, then the client's notice that a leader cannot, which fades while
+  // the tester waits.
+  Click(Centre(Window(10207)->GetWindowRect()));
+  Press(VK_RETURN);
+  Press(VK_RETURN);
+  ASSERT_TRUE(session.Screen().NoticesFading());
+  Turn(600);
   Turn(600);
   Press(sandbox::kKeyF12);
   // The search box: typed in two parts, one step.
@@ -181,6 +187,7 @@ TEST_F(PlayRecord, ARecordedSessionReplaysToTheSamePicturesAndTranscript) {
       << text;
   EXPECT_NE(text.find("type 10000/10216 \"族人0\"\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("move 5 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("wait 2\n"), std::string::npos) << "the frames the notice faded\n" << text;
   EXPECT_NE(text.find("# now playing "), std::string::npos) << text;
   EXPECT_NE(text.find("as member\nevent 2\npush 1047\n"), std::string::npos) << text;
   EXPECT_NE(text.find("expect shown 10000"), std::string::npos) << text;
