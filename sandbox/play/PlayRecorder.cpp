@@ -153,12 +153,15 @@ void PlayRecorder::Flush() {
   for (int i = 0; i < actions; ++i) m_session.Screen().NextFrame();
 }
 
+void PlayRecorder::Waited() {
+  if (m_framesWaited == 0) return;
+  Add("wait " + std::to_string(m_framesWaited));
+  m_framesWaited = 0;
+}
+
 void PlayRecorder::Begin(Pending::Kind kind) {
   Flush();
-  if (m_framesWaited > 0) {
-    Add("wait " + std::to_string(m_framesWaited));
-    m_framesWaited = 0;
-  }
+  Waited();
   m_pending.emplace();
   m_pending->kind = kind;
   m_pending->sentFrom = m_session.Host().Connection().Count();
@@ -381,6 +384,7 @@ void PlayRecorder::SyncPointer() {
 void PlayRecorder::ScreenChecks() {
   SyncPointer();
   Flush();
+  Waited();
   XDesktop* desktop = m_session.Desktop();
   std::string shown;
   for (XWindow* window : ShownTopLevelWindows(desktop)) shown += " " + std::to_string(NameOf(window));
