@@ -272,9 +272,10 @@ int main(int argc, char** argv) {
   const bool playByDefault = !args.tour && args.scenarios.empty() && sandbox::PlayWindowBuilt() &&
                              sandbox::DisplayPresent();
   if (args.play || playByDefault) {
-    const sandbox::PlayOptions options{args.modulePath, dataRoot, args.outDir,
-                                       args.scenarios.empty() ? "" : args.scenarios.front(),
-                                       args.echoLog, args.recordPath};
+    const sandbox::PlayOptions options{
+        args.modulePath, dataRoot,
+        args.outDir,     args.scenarios.empty() ? "" : args.scenarios.front(),
+        args.echoLog,    args.recordPath};
     const int status = sandbox::RunPlay(options, sandbox::RunPlayWindow, std::cout);
     if (status != sandbox::kPlayNoWindow) return status;
     if (args.play) return 2;

@@ -249,8 +249,9 @@ std::string PlayConsole::SavePicture() {
   std::snprintf(name, sizeof name, "play-%02d.png", ++m_pictureCount);
   const std::string path = m_outDir + "/" + name;
   // With a recorder the picture is a step of the recording, with its checks of the screen.
-  const bool written = m_recorder ? !m_recorder->Picture(std::string(name, std::strlen(name) - 4), path).empty()
-                                  : m_session.Screen().SavePicture(path);
+  const bool written =
+      m_recorder ? !m_recorder->Picture(std::string(name, std::strlen(name) - 4), path).empty()
+                 : m_session.Screen().SavePicture(path);
   if (!written) return "cannot write " + path;
   m_session.Record().Add("picture " + path);
   return "picture written: " + path;

@@ -387,7 +387,8 @@ void PlayRecorder::ScreenChecks() {
   Waited();
   XDesktop* desktop = m_session.Desktop();
   std::string shown;
-  for (XWindow* window : ShownTopLevelWindows(desktop)) shown += " " + std::to_string(NameOf(window));
+  for (XWindow* window : ShownTopLevelWindows(desktop))
+    shown += " " + std::to_string(NameOf(window));
   Add("expect shown" + (shown.empty() ? std::string(" none") : shown));
   for (const std::vector<int>& path : m_touched) {
     XWindow* window = ResolvePath(desktop, path);

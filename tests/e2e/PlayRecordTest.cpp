@@ -94,9 +94,7 @@ class PlayRecord : public ::testing::Test {
     Settle();
   }
   XWindow* Window(int id) { return session.Desktop()->FindWindowByID(id); }
-  const XItemGeometry* MemberList() {
-    return dynamic_cast<const XItemGeometry*>(Window(10205));
-  }
+  const XItemGeometry* MemberList() { return dynamic_cast<const XItemGeometry*>(Window(10205)); }
   POINT Item(XItemKind kind, int index) {
     RECT place{};
     EXPECT_TRUE(MemberList()->GetItemPlace(kind, index, -1, &place));
@@ -176,12 +174,14 @@ TEST_F(PlayRecord, ARecordedSessionReplaysToTheSamePicturesAndTranscript) {
   EXPECT_NE(text.find("click header 10000/10205 2"), std::string::npos) << text;
   EXPECT_NE(text.find("rightclick row 10000/10205 3"), std::string::npos) << text;
   EXPECT_NE(text.find("menu 12002"), std::string::npos) << text;
-  EXPECT_NE(text.find("answer yes\nexpect sent 1036 " + [&] {
-              char hex[16];
-              std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", expelled & 0xFF,
-                            (expelled >> 8) & 0xFF, (expelled >> 16) & 0xFF, expelled >> 24);
-              return std::string(hex);
-            }()),
+  EXPECT_NE(text.find("answer yes\nexpect sent 1036 " +
+                      [&] {
+                        char hex[16];
+                        std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", expelled & 0xFF,
+                                      (expelled >> 8) & 0xFF, (expelled >> 16) & 0xFF,
+                                      expelled >> 24);
+                        return std::string(hex);
+                      }()),
             std::string::npos)
       << "the request, byte for byte, after the answer that sent it\n"
       << text;
@@ -221,18 +221,21 @@ TEST_F(PlayRecord, ABugReportHoldsWhatReproducesTheState) {
   Click(Item(XItemKind::kRow, 1));
   Press('B', kMouseFlagControl);
   const std::string report = m_folder / "out/report-01";
-  for (const char* file : {"screen.png", "transcript.txt", "session.scn", "log.txt", "README.txt"}) {
+  for (const char* file :
+       {"screen.png", "transcript.txt", "session.scn", "log.txt", "README.txt"}) {
     EXPECT_TRUE(fs::exists(report + "/" + file)) << file;
   }
-  EXPECT_NE(ReadFile(report + "/README.txt").find("--every-step --out report-01-replay "
-                                                  "report-01/session.scn"),
+  EXPECT_NE(ReadFile(report + "/README.txt")
+                .find("--every-step --out report-01-replay "
+                      "report-01/session.scn"),
             std::string::npos);
   const std::string log = ReadFile(report + "/log.txt");
   EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')),
             session.Host().Log().Lines().size())
       << "the module's log, a line each";
   const std::string scenario = ReadFile(report + "/session.scn");
-  EXPECT_EQ(scenario.find("# The opening (play)\nas leader\nstart\n"), scenario.find("# The opening"))
+  EXPECT_EQ(scenario.find("# The opening (play)\nas leader\nstart\n"),
+            scenario.find("# The opening"))
       << scenario;
 
   Press('B', kMouseFlagControl);

@@ -64,8 +64,8 @@ StepOutcome ClickPath(StepRun& run, const ControlPath& path, int button,
   XWindow* hit = desktop->GetWindowFromPoint(pt);
   if (hit != target && !(hit && hit->IsChildOf(target))) {
     return StepFailed(std::string(offset ? "the place" : "the centre") + " of control " +
-                      PathText(path) + " (" + std::to_string(pt.x) +
-                      "," + std::to_string(pt.y) + ") is covered by " + WindowName(hit));
+                      PathText(path) + " (" + std::to_string(pt.x) + "," + std::to_string(pt.y) +
+                      ") is covered by " + WindowName(hit));
   }
   if (!target->IsEffectivelyEnabled()) {
     // A player may click a disabled control; nothing happens, which the scenario may well check.
@@ -195,8 +195,9 @@ KeyStep ParseKey(StepCursor& in) {
   std::string key = step.name;
   for (bool more = true; more;) {
     more = false;
-    for (const auto& [prefix, flag] : {std::pair<std::string, unsigned>{"Ctrl+", kMouseFlagControl},
-                                       std::pair<std::string, unsigned>{"Shift+", kMouseFlagShift}}) {
+    for (const auto& [prefix, flag] :
+         {std::pair<std::string, unsigned>{"Ctrl+", kMouseFlagControl},
+          std::pair<std::string, unsigned>{"Shift+", kMouseFlagShift}}) {
       if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) {
         step.modifiers |= flag;
         key = key.substr(prefix.size());
@@ -305,7 +306,9 @@ std::vector<StepKind> PlayerSteps() {
       {{"move 400 300"},
        "the pointer moves to that point of the screen, with no button held (what lies under it "
        "may light up, and the pictures draw the pointer there)"},
-      [](StepCursor& in) { return PointerStep{ReadPoint(in), std::nullopt}; },
+      [](StepCursor& in) {
+        return PointerStep{ReadPoint(in), std::nullopt};
+      },
       [](StepRun& run, const PointerStep& step) {
         if (!run.Desktop()) return StepFailed("there is no desktop");
         run.Desktop()->FeedMouseMove(step.to);
@@ -349,17 +352,17 @@ std::vector<StepKind> PlayerSteps() {
         return step;
       },
       TypeText));
-  rows.push_back(StepRow<KeyStep>(
-      "key", kSection, StepRole::kAction,
-      {{"key Escape", "key Ctrl+F", "key Shift+Tab"},
-       "a key: `" + KeyNames() + "`, or a letter A to Z; `Ctrl+` in front holds the Control key, "
-       "`Shift+` the Shift key"},
-      ParseKey,
-      [](StepRun& run, const KeyStep& step) {
-        if (!run.Desktop()) return StepFailed("there is no desktop");
-        run.Desktop()->FeedKeyDown(step.code, step.modifiers);
-        return StepOutcome{};
-      }));
+  rows.push_back(
+      StepRow<KeyStep>("key", kSection, StepRole::kAction,
+                       {{"key Escape", "key Ctrl+F", "key Shift+Tab"},
+                        "a key: `" + KeyNames() +
+                            "`, or a letter A to Z; `Ctrl+` in front holds the Control key, "
+                            "`Shift+` the Shift key"},
+                       ParseKey, [](StepRun& run, const KeyStep& step) {
+                         if (!run.Desktop()) return StepFailed("there is no desktop");
+                         run.Desktop()->FeedKeyDown(step.code, step.modifiers);
+                         return StepOutcome{};
+                       }));
   rows.push_back(StepRow<AnswerStep>(
       "answer", kSection, StepRole::kAction,
       {{"answer yes", "answer no"}, "answers the oldest open message box of the host's UI service"},
