@@ -399,7 +399,7 @@ void PlayRecorder::ScreenChecks() {
     list->GetShownItems(XItemKind::kRow, &first, &count);
     const int columns = list->GetItemCountOf(XItemKind::kCell);
     for (int row = first; row < first + count; ++row) {
-      std::string line = "expect row " + PathWords(path) + " " + std::to_string(row);
+      std::string line = "expect row " + PathWords(path) + " " + std::to_string(row) + " cells";
       for (int column = 0; column < columns; ++column) {
         line += " " + QuotedStepText(Label(list, row, column));
       }

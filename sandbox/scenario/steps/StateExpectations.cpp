@@ -216,17 +216,19 @@ std::vector<StepKind> StateExpectationSteps() {
   rows.push_back(StepRow<ListCellStep>(
       "expect row", kSection, kRole,
       {{"expect row 10205 0 0 \"慕容云海\"", "expect row 10000/10205 3 6 \"在线\"",
-        "expect row 10000/10205 1 \"赵子墨\" \"副族长\" \"86\" \"剑客\" \"1200\" \"05-01\" "
-        "\"在线\""},
+        "expect row 10000/10205 1 cells \"赵子墨\" \"副族长\" \"86\" \"剑客\" \"1200\" "
+        "\"05-01\" \"在线\""},
        "the cell of that row and column (both from 0, in the list's order, whether in view or "
-       "not) of the list control reads exactly that text; with texts only, after the row, the "
-       "whole row: one text for each column, in order (an empty cell reads `\"\"`)"},
+       "not) of the list control reads exactly that text; with `cells`, the whole row: one text "
+       "for each column, in order, and no more (an empty cell reads `\"\"`)"},
       [](StepCursor& in) {
         ListCellStep step;
         step.list = in.Path("a list's control path");
         step.row = static_cast<int>(in.Number("a row", 0, 1000000));
-        if (!in.AtEnd() && in.Peek().quoted) {
+        if (in.PeekIsWord("cells")) {
+          in.Take("cells");
           step.cells.emplace();
+          step.cells->push_back(in.Text("a cell's text"));
           while (!in.AtEnd()) step.cells->push_back(in.Text("a cell's text"));
           return step;
         }
