@@ -108,6 +108,7 @@ void PlayConsole::Done(const std::string& step) {
 
 std::string PlayConsole::Perform(PlayCommand command) {
   std::string said;
+  if (m_recorder) m_recorder->EndStep();
   const size_t sentFrom = m_session.Host().Connection().Count();
   m_steps.clear();
   m_stepsComment.clear();

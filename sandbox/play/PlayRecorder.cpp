@@ -138,6 +138,8 @@ void PlayRecorder::Flush() {
     if (!line.empty() && line[0] != '#') ++actions;
     Add(std::move(line));
   }
+  // A press that came to nothing (a right drag) is no step, and nothing is expected of it.
+  if (actions == 0) return;
   const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
   for (size_t i = step.sentFrom; i < frames.size(); ++i) {
     const Frame& frame = frames[i];
@@ -387,7 +389,7 @@ void PlayRecorder::ScreenChecks() {
   Waited();
   XDesktop* desktop = m_session.Desktop();
   std::string shown;
-  for (XWindow* window : ShownTopLevelWindows(desktop))
+  for (XWindow* window : ShownTopLevelWindows(desktop, m_session.Screen().WorldWindow()))
     shown += " " + std::to_string(NameOf(window));
   Add("expect shown" + (shown.empty() ? std::string(" none") : shown));
   for (const std::vector<int>& path : m_touched) {

@@ -53,6 +53,8 @@ class PlayRecorder {
   void PickCancelled();
 
   // ---- the console ----
+  // A command comes: the step under way is over, and what the command sends is not its.
+  void EndStep() { Flush(); }
   // Steps that do what a console command did, after it did it; sentFrom: the connection's frame
   // count before it began; comment: a line above them.
   void Steps(const std::vector<std::string>& lines, size_t sentFrom,

@@ -207,12 +207,12 @@ std::vector<int> PathTo(XDesktop* desktop, XWindow* window) {
   return {};
 }
 
-std::vector<XWindow*> ShownTopLevelWindows(XDesktop* desktop) {
+std::vector<XWindow*> ShownTopLevelWindows(XDesktop* desktop, const XWindow* except) {
   std::vector<XWindow*> shown;
   if (!desktop) return shown;
   for (int i = 0; i < desktop->GetChildCount(); ++i) {
     XWindow* child = desktop->GetChild(i);
-    if (child && child->IsShown() && !child->IsTransparent()) shown.push_back(child);
+    if (child && child != except && child->IsShown()) shown.push_back(child);
   }
   return shown;
 }

@@ -38,8 +38,8 @@ std::vector<int> PathTo(XDesktop* desktop, XWindow* window);
 // The id a path names a window by: its script node's id, else its toolkit id.
 int NameOf(XWindow* window);
 
-// The module's windows shown on the desktop now, the top-level ones, bottom first, named as
-// paths name them (the game world behind them, which takes no hits, is not one of them).
-std::vector<XWindow*> ShownTopLevelWindows(XDesktop* desktop);
+// The windows shown on the desktop now, the top-level ones, bottom first, but for one (the game
+// world behind the module's windows).
+std::vector<XWindow*> ShownTopLevelWindows(XDesktop* desktop, const XWindow* except);
 
 }  // namespace sandbox

@@ -286,6 +286,8 @@ GameScreen::GameScreen(SandboxHost& host, XDesktop* desktop)
   }
 }
 
+const XWindow* GameScreen::WorldWindow() const { return m_world.get(); }
+
 GameScreen::~GameScreen() {
   if (m_desktop) m_desktop->RemoveWindow(m_world.get());
   m_world.reset();

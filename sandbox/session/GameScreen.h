@@ -20,6 +20,7 @@
 #include "host/trellis/Drawing.h"
 
 class XDesktop;
+class XWindow;
 
 namespace sandbox {
 
@@ -59,6 +60,8 @@ class GameScreen {
   // desktop's surface or a copy of it. Every pixel they touch lies in one of OverlayRects().
   void DrawOverlays(IEasel* easel);
   std::vector<RECT> OverlayRects() const;
+  // The world behind the module's windows: a window of the desktop, not one of the module's.
+  const XWindow* WorldWindow() const;
   // The drawn pointer; off for a host that shows the system's own (the play window).
   void SetPointerShown(bool shown) { m_pointerShown = shown; }
   // The character standing at pt (the figure and the name above it), the front ones first; the

@@ -243,8 +243,9 @@ TEST(ScenarioRun, RowExpectationsReadTheListsCells) {
   }
 }
 
-// What a recorded session checks and clicks: the shown windows exactly, a whole row exactly, a
-// row of any list in the list's own order (scrolled into view), a header cell that sorts.
+// What a recorded session checks and clicks: the shown windows exactly (the game world behind
+// them is none of them), a whole row exactly, a row of any list in the list's own order
+// (scrolled into view), a header cell that sorts.
 TEST(ScenarioRun, ShownWindowsWholeRowsAndListClicksFollowTheList) {
   const sandbox::RunResult result = RunText(
       "as leader\n"
@@ -263,9 +264,14 @@ TEST(ScenarioRun, ShownWindowsWholeRowsAndListClicksFollowTheList) {
       "\"不在线\"\n"
       "expect row 10205 0 cells \"白露\" \"108\" \"\" \"后勤堂副堂主\" \"战士\" \"6900\" "
       "\"不在线\" \"\"\n"
+      "rightclick row 10205 3\n"
+      "menu 12002\n"
+      "expect box\n"
+      "expect shown 10000\n"  // the panel under the host's question is shown all the same
+      "answer no\n"
       "click row 10205 300\n");
   EXPECT_TRUE(result.stopped);
-  EXPECT_EQ(result.expectationsPassed, 4) << Failures(result);
+  EXPECT_EQ(result.expectationsPassed, 6) << Failures(result);
   const struct {
     const char* line;
     const char* says;
@@ -274,7 +280,7 @@ TEST(ScenarioRun, ShownWindowsWholeRowsAndListClicksFollowTheList) {
       {"line 8:", "shown: 10000"},
       {"line 9:", "row 0 reads \"慕容云海\" "},
       {"line 14:", "row 0 reads \"白露\""},
-      {"line 15:", "there is no row 300"},
+      {"line 20:", "there is no row 300"},
   };
   ASSERT_EQ(result.failures.size(), std::size(expected)) << Failures(result);
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -105,7 +105,8 @@ StepOutcome ExpectSelected(StepRun& run, const ListSelectionStep& step) {
 
 StepOutcome ExpectShown(StepRun& run, const ShownStep& step) {
   std::vector<int> shown;
-  for (XWindow* window : ShownTopLevelWindows(run.Desktop())) shown.push_back(NameOf(window));
+  for (XWindow* window : ShownTopLevelWindows(run.Desktop(), run.Session().Screen().WorldWindow()))
+    shown.push_back(NameOf(window));
   if (shown == step.ids) return {};
   std::string text;
   for (int id : shown) text += (text.empty() ? "" : " ") + std::to_string(id);
