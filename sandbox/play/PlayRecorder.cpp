@@ -77,6 +77,17 @@ int ShownItemAt(const XItemGeometry* geometry, XItemKind kind, POINT pt) {
   return -1;
 }
 
+// How many windows are shown, the desktop's whole tree: what a move opens (a sub-menu) changes it,
+// what it only lights up does not.
+int ShownWindows(XWindow* window) {
+  int count = 0;
+  for (int i = 0; window && i < window->GetChildCount(); ++i) {
+    XWindow* child = window->GetChild(i);
+    if (child && child->IsShown()) count += 1 + ShownWindows(child);
+  }
+  return count;
+}
+
 std::string Label(const XItemGeometry* list, int row, int column) {
   const char* text = list->GetItemLabel(XItemKind::kCell, row, column);
   return text ? GbkToUtf8ForDisplay(text) : "";
@@ -281,12 +292,14 @@ void PlayRecorder::Release(int button, POINT pt) {
 
 void PlayRecorder::Moved(POINT pt, bool changed) {
   if (!changed) return;
-  XDesktop* desktop = m_session.Desktop();
-  const XWindow* hover = desktop ? desktop->GetHoverWindow() : nullptr;
-  // Moves over one window are one move: what it shows at the last place is what counts.
-  if (!m_pending || m_pending->kind != Pending::Kind::kMove || m_pending->target != hover) {
+  // Moves in a row are one move, to the last place, unless one opened or closed a window (a
+  // sub-menu): that one is kept as it is, since the moves after it may need what it opened.
+  const int shown = ShownWindows(m_session.Desktop());
+  const bool opened = shown != m_shownAfterMove;
+  m_shownAfterMove = shown;
+  if (opened || !m_pending || m_pending->kind != Pending::Kind::kMove || m_pending->sealed) {
     Begin(Pending::Kind::kMove);
-    m_pending->target = hover;
+    m_pending->sealed = opened;
     m_pending->lines.push_back("");
   }
   m_pending->lines.back() = "move " + PointText(pt);

@@ -87,7 +87,8 @@ class PlayRecorder {
     std::vector<std::string> lines;
     size_t sentFrom = 0;
     enum class Kind { kOther, kMove, kType, kWheel } kind = Kind::kOther;
-    const XWindow* target = nullptr;  // what a move hovers, a type types into, a wheel turns
+    const XWindow* target = nullptr;  // what a type types into, a wheel turns
+    bool sealed = false;              // a move that opened or closed a window: kept as it is
     std::string text;                 // typed so far (UTF-8)
     int notches = 0;
     std::vector<int> path;
@@ -121,6 +122,7 @@ class PlayRecorder {
   POINT m_replayPointer{0, 0};
   std::vector<std::vector<int>> m_touched;  // lists touched since the last checks
   int m_framesWaited = 0;                   // while notices faded
+  int m_shownAfterMove = -1;                // windows shown after the last move
   std::string m_file;
   int m_reports = 0;
 };
