@@ -66,6 +66,8 @@ class PlayLoop {
   bool QuitAsked() const;
   // The window's title: the player and his role (UTF-8).
   std::string Title() const;
+  // The status line as the last turn showed it (UTF-8).
+  const std::string& Status() const { return m_status; }
   // Shown in the status line until the tester's next action (UTF-8).
   void Say(std::string text) { m_said = std::move(text); }
 

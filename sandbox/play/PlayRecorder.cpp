@@ -490,10 +490,6 @@ std::string PlayRecorder::Stop() {
   return written ? "recorded: " + file : "cannot write " + file;
 }
 
-void PlayRecorder::Finish() {
-  if (Recording()) Stop();
-}
-
 std::string PlayRecorder::BugReport() {
   std::error_code ignored;
   std::string folder;

@@ -75,8 +75,6 @@ class PlayRecorder {
   std::string Stop();
   bool Recording() const { return !m_file.empty(); }
   const std::string& File() const { return m_file; }
-  // At the end of the session: the file gets its closing checks.
-  void Finish();
 
   // A folder report-NN in the output folder with the picture of the screen, the transcript, the
   // recording so far, the module's log and how to replay it (Ctrl+B). Answers what happened.

@@ -111,6 +111,10 @@ class PlayRecord : public ::testing::Test {
     return runner.Run(parsed.scenario);
   }
 
+  // Ends the session played, replays its recording on a fresh one and compares the tester's
+  // pictures (but for the status line) and what happened.
+  void ExpectTheReplayMatches(const std::string& text, int pictures);
+
   // The session played ends before the replay's begins: the module and the desktop are one a
   // process.
   std::vector<std::string> EndThePlayedSession() {
@@ -193,6 +197,31 @@ TEST_F(PlayRecord, ARecordedSessionReplaysToTheSamePicturesAndTranscript) {
   EXPECT_NE(text.find("expect shown 10000"), std::string::npos) << text;
   EXPECT_NE(text.find("expect row 10000/10205 "), std::string::npos) << text;
 
+  ExpectTheReplayMatches(text, 4);
+}
+
+// In the pick mode of an invitation the pictures draw the pick cursor where the pointer is; the
+// pick is written by the character's player id.
+TEST_F(PlayRecord, APickReplaysByTheCharacterAndThePointer) {
+  Press(sandbox::kKeyF2);
+  Click(Centre(Window(10209)->GetWindowRect()));  // invite
+  // Pick a character: clicked off the button's centre, where the replay's click goes, so the
+  // pick cursor of the picture is where the tester left the pointer only if the replay moves it.
+  const RECT pick = Window(50005)->GetWindowRect();
+  Click(POINT{pick.left + 3, pick.top + 3});
+  ASSERT_TRUE(session.Host().Ui().Picking());
+  Press(sandbox::kKeyF12);
+  const POINT feet = session.Screen().FeetOf(0);
+  MoveTo(POINT{feet.x + 3, feet.y - 30});
+  const uint32_t picked = session.SceneCharacters().front()->GetId();
+  Click(POINT{feet.x + 3, feet.y - 30});
+  Press(sandbox::kKeyF12);
+  const std::string text = loop->Recorder().Text(true);
+  EXPECT_NE(text.find("pick " + std::to_string(picked) + "\n"), std::string::npos) << text;
+  ExpectTheReplayMatches(text, 2);
+}
+
+void PlayRecord::ExpectTheReplayMatches(const std::string& text, int pictures) {
   const std::vector<std::string> played = EndThePlayedSession();
   sandbox::SandboxSession fresh(e2e::ModuleSession());
   const std::string out = m_folder / "replay";
@@ -210,8 +239,36 @@ TEST_F(PlayRecord, ARecordedSessionReplaysToTheSamePicturesAndTranscript) {
         << recorded << " and " << picture << " differ";
     ++compared;
   }
-  EXPECT_EQ(compared, 4) << "every picture the tester took";
+  EXPECT_EQ(compared, pictures) << "every picture the tester took";
   EXPECT_EQ(e2e::WhatHappened(played), e2e::WhatHappened(fresh.Record().Lines()));
+}
+
+// Ctrl+R starts writing the recording into a file of the output folder, from the start of the
+// session although it came late, and the status line says so while it lasts; Ctrl+R again ends
+// it with the checks of the screen.
+TEST_F(PlayRecord, CtrlRWritesTheSessionFromItsStartIntoAFile) {
+  Press(sandbox::kKeyF2);
+  EXPECT_FALSE(loop->Recorder().Recording());
+  Press('R', kMouseFlagControl);
+  const std::string file = m_folder / "out/session-01.scn";
+  EXPECT_TRUE(loop->Recorder().Recording());
+  EXPECT_EQ(loop->Recorder().File(), file);
+  EXPECT_NE(Input().Said().find("recording into " + file), std::string::npos) << Input().Said();
+  Click(Item(XItemKind::kRow, 2));
+  EXPECT_NE(loop->Status().find("recording " + file), std::string::npos) << loop->Status();
+  Press('R', kMouseFlagControl);
+  EXPECT_FALSE(loop->Recorder().Recording());
+  Turn(7000);  // past what the last command said
+  EXPECT_EQ(loop->Status().find("recording"), std::string::npos) << loop->Status();
+  const std::string text = ReadFile(file);
+  const size_t opening = text.find("as leader\nstart\n");
+  const size_t toggle = text.find("toggle\n");
+  const size_t row = text.find("click row 10000/10205 2\n");
+  const size_t checks = text.find("expect selected 10000/10205 2\n");
+  EXPECT_LT(opening, toggle) << text;
+  EXPECT_LT(toggle, row) << text;
+  EXPECT_LT(row, checks) << text;
+  EXPECT_NE(checks, std::string::npos) << text;
 }
 
 // Ctrl+B: a folder with the picture, the transcript, the recording from the start (recording
