@@ -175,6 +175,10 @@ TEST_F(PlayRecord, ARecordedSessionReplaysToTheSamePicturesAndTranscript) {
   Press(sandbox::kKeyF12);
 
   const std::string text = loop->Recorder().Text(true);
+  EXPECT_NE(text.find("# By hand\ntoggle\nexpect sent 1035 00\nexpect sent 1033 00\n"),
+            std::string::npos)
+      << "what a console command sent, after its step\n"
+      << text;
   EXPECT_NE(text.find("click header 10000/10205 2"), std::string::npos) << text;
   EXPECT_NE(text.find("rightclick row 10000/10205 3"), std::string::npos) << text;
   EXPECT_NE(text.find("menu 12002"), std::string::npos) << text;
