@@ -280,6 +280,12 @@ TEST_F(PlayRecord, CtrlRWritesTheSessionFromItsStartIntoAFile) {
 TEST_F(PlayRecord, ABugReportHoldsWhatReproducesTheState) {
   Press(sandbox::kKeyF2);
   Click(Item(XItemKind::kRow, 1));
+  // The player leaves the world (the module forgets its clan), clicks the sky and opens the
+  // panel again, which asks the server: the click's step sent nothing.
+  Press(sandbox::kKeyF3);
+  Click(POINT{512, 40});
+  Press(sandbox::kKeyF2);
+  Click(Item(XItemKind::kRow, 1));
   Press('B', kMouseFlagControl);
   const std::string report = m_folder / "out/report-01";
   for (const char* file :
