@@ -27,6 +27,23 @@ namespace sandbox {
 class SandboxSession;
 struct Scenario;
 
+// The step under way while the tester acts, and what a press would click (PlayRecorder's own).
+struct RecorderStep {
+  std::vector<std::string> lines;
+  size_t sentFrom = 0;
+  enum class Kind { kOther, kMove, kType, kWheel } kind = Kind::kOther;
+  const XWindow* target = nullptr;  // what a type types into, a wheel turns
+  bool sealed = false;              // a move that opened or closed a window: kept as it is
+  std::string text;                 // typed so far (UTF-8)
+  int notches = 0;
+  std::vector<int> path;
+};
+struct RecorderPress {
+  std::string line;  // the step of a click there
+  std::vector<int> list;
+  POINT replayPointer{0, 0};
+};
+
 class PlayRecorder {
  public:
   // Pictures, bug reports and recordings without a file of their own go to outDir.
@@ -81,21 +98,8 @@ class PlayRecorder {
   std::string BugReport();
 
  private:
-  struct Pending {
-    std::vector<std::string> lines;
-    size_t sentFrom = 0;
-    enum class Kind { kOther, kMove, kType, kWheel } kind = Kind::kOther;
-    const XWindow* target = nullptr;  // what a type types into, a wheel turns
-    bool sealed = false;              // a move that opened or closed a window: kept as it is
-    std::string text;                 // typed so far (UTF-8)
-    int notches = 0;
-    std::vector<int> path;
-  };
-  struct PressTarget {
-    std::string line;  // the step of a click there, without its button word
-    std::vector<int> list;
-    POINT replayPointer{0, 0};
-  };
+  using Pending = RecorderStep;
+  using PressTarget = RecorderPress;
 
   // The step under way is done: its lines, what it sent, its frame of the clock.
   void Flush();
