@@ -24,7 +24,7 @@ namespace {
 
 const char kUsage[] =
     "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
-    "       kinhall-sandbox --play [options] [scenario.scn]\n"
+    "       kinhall-sandbox --play [--record FILE] [options] [scenario.scn]\n"
     "       kinhall-sandbox --soak SEED COUNT [--soak-seeds N] [--soak-trace]\n"
     "  Runs each scenario against the module. Without scenarios: the play window where a\n"
     "  display is present, else the tour (<data>/Scenarios/tour.scn) with a picture after\n"
@@ -32,10 +32,15 @@ const char kUsage[] =
     "options:\n"
     "  --play          a window to play the clan windows in by hand (F1 shows the keys), after\n"
     "                  the scenario if one is named (else <data>/Scenarios/play.scn)\n"
+    "  --record FILE   with --play: what the tester does is written into FILE as a scenario\n"
+    "                  (from the start; Ctrl+R starts and stops it in the window)\n"
     "  --tour          the tour, also where a display is present\n"
     "  --module PATH   the module library (default: Kinhall.so beside this program)\n"
     "  --data DIR      the data root with Data/Scp and Scenarios (default: the project's data/)\n"
-    "  --out DIR       where pictures and transcript.txt go (default: sandbox-out)\n"
+    "  --out DIR       where pictures and transcript.txt go (default: sandbox-out/<name>, a\n"
+    "                  folder for each scenario, the tour and the play window); with several\n"
+    "                  scenarios each gets DIR/<name>. A run first removes from its folder the\n"
+    "                  pictures and transcript an earlier run left there\n"
     "  --every-step    a picture after every action step, not only on \"screenshot\"\n"
     "  --log           show the module's log lines as they come\n"
     "  --help          this text\n"
@@ -57,10 +62,12 @@ struct Arguments {
   std::string modulePath;
   std::string dataRoot;
   std::string outDir = "sandbox-out";
+  bool outGiven = false;  // --out: one scenario writes into that folder itself
   bool everyStep = false;
   bool echoLog = false;
   std::string stepDocs;  // --update-step-docs
   bool play = false;
+  std::string recordPath;
   bool tour = false;
   std::vector<std::string> scenarios;
   bool soak = false;
@@ -104,12 +111,15 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
       if (!value(&args->dataRoot)) return false;
     } else if (arg == "--out") {
       if (!value(&args->outDir)) return false;
+      args->outGiven = true;
     } else if (arg == "--every-step") {
       args->everyStep = true;
     } else if (arg == "--log") {
       args->echoLog = true;
     } else if (arg == "--play") {
       args->play = true;
+    } else if (arg == "--record") {
+      if (!value(&args->recordPath)) return false;
     } else if (arg == "--tour") {
       args->tour = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -256,6 +266,10 @@ int main(int argc, char** argv) {
     }
     return RunSoaks(args, dataRoot);
   }
+  if (!args.recordPath.empty() && !args.play) {
+    std::cerr << "kinhall-sandbox: --record goes with --play\n" << kUsage;
+    return 2;
+  }
   if (args.play && (args.tour || args.scenarios.size() > 1)) {
     std::cerr << "kinhall-sandbox: --play takes one scenario at most, and no --tour\n" << kUsage;
     return 2;
@@ -263,9 +277,12 @@ int main(int argc, char** argv) {
   const bool playByDefault = !args.tour && args.scenarios.empty() && sandbox::PlayWindowBuilt() &&
                              sandbox::DisplayPresent();
   if (args.play || playByDefault) {
-    const sandbox::PlayOptions options{args.modulePath, dataRoot, args.outDir,
-                                       args.scenarios.empty() ? "" : args.scenarios.front(),
-                                       args.echoLog};
+    // The play window's pictures, recordings and bug reports have a folder of their own too.
+    const std::string outDir = args.outGiven ? args.outDir : args.outDir + "/play";
+    const sandbox::PlayOptions options{
+        args.modulePath, dataRoot,
+        outDir,          args.scenarios.empty() ? "" : args.scenarios.front(),
+        args.echoLog,    args.recordPath};
     const int status = sandbox::RunPlay(options, sandbox::RunPlayWindow, std::cout);
     if (status != sandbox::kPlayNoWindow) return status;
     if (args.play) return 2;
@@ -295,9 +312,11 @@ int main(int argc, char** argv) {
   int failed = 0;
   std::vector<std::string> failedScenarios;
   std::vector<std::string> transcripts;
+  // Each scenario has a folder of its own (<out>/<name>), so that runs of different scenarios
+  // do not mix; --out with one scenario names its folder.
+  const bool ownFolders = scenarios.size() > 1 || !args.outGiven;
   for (const sandbox::Scenario& scenario : scenarios) {
-    const std::string outDir =
-        scenarios.size() > 1 ? args.outDir + "/" + scenario.name : args.outDir;
+    const std::string outDir = ownFolders ? args.outDir + "/" + scenario.name : args.outDir;
     std::cout << "== " << scenario.name << " (" << scenario.steps.size() << " steps)\n";
     sandbox::SandboxSession session(
         sandbox::SessionOptions{args.modulePath, dataRoot, args.echoLog});
@@ -317,7 +336,11 @@ int main(int argc, char** argv) {
   }
 
   std::cout << "\n== summary\n"
-            << "pictures written: " << pictures << " in " << Absolute(args.outDir) << "\n";
+            << "pictures written: " << pictures << " in "
+            << Absolute(scenarios.size() == 1 && ownFolders
+                            ? args.outDir + "/" + scenarios.front().name
+                            : args.outDir)
+            << "\n";
   for (const std::string& transcript : transcripts)
     std::cout << "transcript: " << transcript << "\n";
   std::cout << "expectations: " << passed << " passed, " << failed << " failed\n";

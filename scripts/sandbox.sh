@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the module and the sandbox host, then runs the sandbox with the given arguments
 # (none: the bundled tour). Scenario paths and --out are taken from the folder it is called in;
-# the pictures go to sandbox-out/ there unless --out says otherwise, and the summary at the end
-# names the folder.
+# the pictures go to sandbox-out/<name>/ there unless --out says otherwise, and the summary at
+# the end names the folder.
 set -euo pipefail
 caller="$PWD"
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -7,6 +7,7 @@
 #include "sandbox/play/PlayConsole.h"
 #include "sandbox/play/PlayFrame.h"
 #include "sandbox/play/PlayInput.h"
+#include "sandbox/play/PlayRecorder.h"
 #include "sandbox/scenario/Scenario.h"
 #include "sandbox/scenario/ScenarioRunner.h"
 #include "sandbox/session/SandboxSession.h"
@@ -30,9 +31,12 @@ bool DisplayPresent() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
 PlayLoop::PlayLoop(SandboxSession& session, const std::string& outDir)
     : m_session(session),
+      m_recorder(std::make_unique<PlayRecorder>(session, outDir)),
       m_console(std::make_unique<PlayConsole>(session, outDir)),
       m_input(std::make_unique<PlayInput>(session, *m_console)),
       m_frame(std::make_unique<PlayFrame>(session.Desktop(), session.Screen())) {
+  m_console->SetRecorder(m_recorder.get());
+  m_input->SetRecorder(m_recorder.get());
   // The window shows the system's pointer; the drawn one stays out of the frame.
   m_session.Screen().SetPointerShown(false);
 }
@@ -45,6 +49,7 @@ std::string PlayLoop::Title() const { return m_console->Title(); }
 
 std::string PlayLoop::StatusText() const {
   std::string text = m_console->Describe() + "    F1: keys";
+  if (m_recorder->Recording()) text += "    recording " + m_recorder->File();
   if (!m_said.empty()) text += "    " + m_said;
   if (!m_input->ComposingText().empty()) text += "    typing: " + m_input->ComposingText();
   return text;
@@ -58,7 +63,10 @@ std::vector<RECT> PlayLoop::Turn(uint32_t nowMs, bool inputCame) {
   const int arrived = m_session.Tick();
   m_session.SyncRecord();
   bool frameAdvanced = false;
-  if (nowMs - m_lastFrameMs >= kFrameMs) {
+  // The clock waits for a quiet turn, so that what a step brings comes in the step's frame, as
+  // it does in a scenario.
+  if (arrived == 0 && nowMs - m_lastFrameMs >= kFrameMs) {
+    m_recorder->FramePassing();
     m_session.Screen().NextFrame();  // the notices fade on the game's clock
     m_lastFrameMs = nowMs;
     frameAdvanced = true;
@@ -116,6 +124,12 @@ int RunPlay(const PlayOptions& options, PlayWindowFn window, std::ostream& out) 
   for (const std::string& failure : result.failures) out << "  failed: " << failure << "\n";
 
   PlayLoop loop(session, options.outDir);
+  loop.Recorder().Opening(parsed.scenario);
+  if (!options.recordPath.empty()) {
+    const std::string said = loop.Recorder().Start(options.recordPath);
+    out << said << "\n";
+    loop.Say(said);
+  }
   if (!result.ok()) loop.Say("the scenario failed: " + result.failures.front());
   out << "== play: " << loop.Title() << " (F1 shows the keys)\n" << std::flush;
   std::string error;
@@ -123,6 +137,7 @@ int RunPlay(const PlayOptions& options, PlayWindowFn window, std::ostream& out) 
     out << "kinhall-sandbox: no play window: " << error << "\n";
     return kPlayNoWindow;
   }
+  if (loop.Recorder().Recording()) out << loop.Recorder().Stop() << "\n";
   const std::string transcript = options.outDir + "/transcript.txt";
   if (!options.outDir.empty() && session.Record().WriteTo(transcript)) {
     out << "transcript: " << transcript << "\n";

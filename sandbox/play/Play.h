@@ -20,6 +20,7 @@ class PlayConsole;
 class PlayFrame;
 class PlayInput;
 class PlayLoop;
+class PlayRecorder;
 class SandboxSession;
 
 struct PlayOptions {
@@ -28,6 +29,7 @@ struct PlayOptions {
   std::string outDir;        // pictures and transcript.txt
   std::string scenarioPath;  // run before the window hands over; empty: the opening
   bool echoLog = false;
+  std::string recordPath = {};  // --record: the session is written there as a scenario; empty: not
 };
 
 // What shows a loop to the tester until he quits (RunPlayWindow of sandbox/play/PlayWindow.h);
@@ -53,6 +55,8 @@ class PlayLoop {
   PlayInput& Input() { return *m_input; }
   PlayConsole& Console() { return *m_console; }
   PlayFrame& Frame() { return *m_frame; }
+  // What the tester does, as a scenario, from the start of the session.
+  PlayRecorder& Recorder() { return *m_recorder; }
   SandboxSession& Session() { return m_session; }
 
   // One turn at nowMs (any clock in milliseconds): a turn of the host loop, the notices' clock
@@ -62,6 +66,8 @@ class PlayLoop {
   bool QuitAsked() const;
   // The window's title: the player and his role (UTF-8).
   std::string Title() const;
+  // The status line as the last turn showed it (UTF-8).
+  const std::string& Status() const { return m_status; }
   // Shown in the status line until the tester's next action (UTF-8).
   void Say(std::string text) { m_said = std::move(text); }
 
@@ -71,6 +77,7 @@ class PlayLoop {
   std::string StatusText() const;  // UTF-8
 
   SandboxSession& m_session;
+  std::unique_ptr<PlayRecorder> m_recorder;
   std::unique_ptr<PlayConsole> m_console;
   std::unique_ptr<PlayInput> m_input;
   std::unique_ptr<PlayFrame> m_frame;

@@ -1,11 +1,13 @@
 #include "sandbox/play/PlayConsole.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "host/trellis/TrellisApi.h"
 #include "sandbox/host/GbkCodec.h"
+#include "sandbox/play/PlayRecorder.h"
 #include "sandbox/server/ServerMessages.h"
 #include "sandbox/session/SandboxSession.h"
 
@@ -21,6 +23,8 @@ constexpr Role kRoleCycle[] = {Role::kLeader, Role::kViceLeader, Role::kMember, 
                                Role::kFounding};
 constexpr uint32_t kRoleCyclePlayers[] = {kHomeLeaderId, kHomeViceId, kHomePlainMemberId,
                                           kNoClanPlayerId, kFounderId};
+constexpr const char* kRoleSteps[] = {"as leader", "as vice", "as member", "as noclan",
+                                      "as founding"};
 constexpr int kRoleCount = static_cast<int>(sizeof kRoleCycle / sizeof kRoleCycle[0]);
 
 std::string Utf8(const std::string& gbk) { return GbkToUtf8ForDisplay(gbk); }
@@ -50,6 +54,9 @@ const std::vector<KeyBinding>& PlayConsole::Bindings() {
       {kKeyF11, 0, PlayCommand::kPushMemberOnline, "F11", "server: a member comes online"},
       {kKeyF12, 0, PlayCommand::kSavePicture, "F12", "save a picture of the screen"},
       {kKeyF12, kShift, PlayCommand::kWriteTranscript, "Shift+F12", "write the transcript so far"},
+      {'R', kControl, PlayCommand::kRecord, "Ctrl+R", "start or stop recording a scenario"},
+      {'B', kControl, PlayCommand::kBugReport, "Ctrl+B",
+       "a bug report: picture, transcript, scenario, log"},
       {'Q', kControl, PlayCommand::kQuit, "Ctrl+Q", "quit (closing the window does too)"},
   };
   return kBindings;
@@ -93,8 +100,18 @@ int PlayConsole::RoleIndex() const {
   return -1;
 }
 
+void PlayConsole::Done(const std::string& step) {
+  m_session.Settle();
+  m_session.SyncRecord();
+  m_steps.push_back(step);
+}
+
 std::string PlayConsole::Perform(PlayCommand command) {
   std::string said;
+  if (m_recorder) m_recorder->EndStep();
+  const size_t sentFrom = m_session.Host().Connection().Count();
+  m_steps.clear();
+  m_stepsComment.clear();
   switch (command) {
     case PlayCommand::kKeyMap:
       m_keyMapShown = !m_keyMapShown;
@@ -102,11 +119,13 @@ std::string PlayConsole::Perform(PlayCommand command) {
     case PlayCommand::kToggle:
       if (!m_session.IsStarted()) return "the module is not started";
       said = "ToggleClanWindow answered " + std::to_string(m_session.ToggleClanWindow());
+      Done("toggle");
       break;
     case PlayCommand::kLeaveWorld:
     case PlayCommand::kChangeWorld: {
       const unsigned id = command == PlayCommand::kLeaveWorld ? 1 : 2;
       m_session.FireGameEvent(id);
+      Done("event " + std::to_string(id));
       said = id == 1 ? "event 1: the player left the world" : "event 2: the world changed";
       break;
     }
@@ -155,6 +174,11 @@ std::string PlayConsole::Perform(PlayCommand command) {
       return SavePicture();
     case PlayCommand::kWriteTranscript:
       return WriteTranscript();
+    case PlayCommand::kRecord:
+      if (!m_recorder) return "there is no recorder";
+      return m_recorder->Recording() ? m_recorder->Stop() : m_recorder->Start();
+    case PlayCommand::kBugReport:
+      return m_recorder ? m_recorder->BugReport() : "there is no recorder";
     case PlayCommand::kQuit:
       m_quit = true;
       return "quitting";
@@ -162,15 +186,22 @@ std::string PlayConsole::Perform(PlayCommand command) {
   m_session.Record().Add("play: " + said);
   m_session.Settle();
   m_session.SyncRecord();
+  if (m_recorder) m_recorder->Steps(m_steps, sentFrom, m_stepsComment);
   return said;
 }
 
 std::string PlayConsole::SwitchRole(Role role) {
   if (!m_session.ActAs(role)) return "the server has no such role";
+  for (int i = 0; i < kRoleCount; ++i) {
+    if (kRoleCycle[i] == role) Done(kRoleSteps[i]);
+  }
   // The game changes world when the player takes another character: the module drops what it
   // knew and closes its windows, and the new character's clan data comes for its head title.
   m_session.FireGameEvent(2);
+  Done("event 2");
   m_session.Server().Push(1047);
+  Done("push 1047");
+  m_stepsComment = "now playing " + Describe();
   return "now playing " + Describe() + " (event 2)";
 }
 
@@ -178,28 +209,17 @@ std::string PlayConsole::Push(uint16_t id, const char* what) {
   if (!m_session.Server().Push(id)) {
     return std::string("the server has no ") + what + " to send now (see the transcript)";
   }
+  Done("push " + std::to_string(id));
   return std::string("the server sent ") + what + " (" + std::to_string(id) + ")";
 }
 
 std::string PlayConsole::PushWarehouseChange() {
-  ClanServer& server = m_session.Server();
-  ClanWorld& world = server.MutableWorld();
-  const Player* me = world.FindPlayer(server.Acting().playerId);
-  Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
-  if (!clan || clan->memberIds.empty()) return "the player has no clan with a warehouse";
-  // A member, in turn, deposits or takes money or one of the host's items.
-  const int n = m_warehouseChanges++;
-  const Player* mover =
-      world.FindPlayer(clan->memberIds[static_cast<size_t>(n) % clan->memberIds.size()]);
-  WarehouseEntry entry;
-  entry.name = mover ? mover->name : me->name;
-  entry.itemId = n % 2 ? 1001 : 0;
-  entry.amount = n % 2 ? 1 + n % 5 : 10000 * (1 + n % 7);
-  entry.note = world.StampTime().substr(5, 11);  // "MM-DD HH:MM"
-  entry.operation = n % 3 == 2 ? 2 : 1;
-  clan->warehouse.push_back(entry);
-  server.PushRaw(1057, kCodeOk, EncodeWarehouseLog(*clan));
-  return "the server sent the warehouse log with a new entry by " + Utf8(entry.name) + " (1057)";
+  std::string mover;
+  if (!m_session.Server().PushWarehouseChange(&mover)) {
+    return "the player has no clan with a warehouse";
+  }
+  Done("push warehouse");
+  return "the server sent the warehouse log with a new entry by " + Utf8(mover) + " (1057)";
 }
 
 std::string PlayConsole::PushMemberOnline() {
@@ -212,9 +232,12 @@ std::string PlayConsole::PushMemberOnline() {
     Player* member = world.FindPlayer(id);
     if (!member || member->online) continue;
     member->online = true;
+    Done("online " + std::to_string(id) + " yes");
     // What the server sends when a member's state changes: the record, then the list.
     server.PushRaw(1035, kCodeOk, EncodeClanRecord(world, *clan));
+    Done("push 1035");
     for (const Block& part : EncodeMemberList(world, *clan)) server.PushRaw(1033, kCodeOk, part);
+    Done("push 1033");
     return Utf8(member->name) + " (" + std::to_string(id) + ") came online (1035, 1033)";
   }
   return "every member of the clan is online";
@@ -226,7 +249,11 @@ std::string PlayConsole::SavePicture() {
   char name[32];
   std::snprintf(name, sizeof name, "play-%02d.png", ++m_pictureCount);
   const std::string path = m_outDir + "/" + name;
-  if (!m_session.Screen().SavePicture(path)) return "cannot write " + path;
+  // With a recorder the picture is a step of the recording, with its checks of the screen.
+  const bool written =
+      m_recorder ? !m_recorder->Picture(std::string(name, std::strlen(name) - 4), path).empty()
+                 : m_session.Screen().SavePicture(path);
+  if (!written) return "cannot write " + path;
   m_session.Record().Add("picture " + path);
   return "picture written: " + path;
 }

@@ -16,6 +16,7 @@
 
 namespace sandbox {
 
+class PlayRecorder;
 class SandboxSession;
 
 // Key codes beyond host/Win32.h's: the function keys, as Win32 numbers them.
@@ -54,6 +55,8 @@ enum class PlayCommand {
   kPushMemberOnline,         // 1035 and 1033 with one more member online
   kSavePicture,
   kWriteTranscript,
+  kRecord,     // start or stop writing the recording into its file
+  kBugReport,  // a report-NN folder: picture, transcript, recording, log, how to replay
   kQuit,
 };
 
@@ -69,6 +72,9 @@ class PlayConsole {
  public:
   // Pictures and the transcript go to outDir.
   PlayConsole(SandboxSession& session, std::string outDir);
+  // Where the commands are written down as the steps that do the same (none: nowhere); the
+  // pictures and the recording's commands need one.
+  void SetRecorder(PlayRecorder* recorder) { m_recorder = recorder; }
 
   // Every key the console takes, in the order the key map lists them.
   static const std::vector<KeyBinding>& Bindings();
@@ -93,16 +99,21 @@ class PlayConsole {
   std::string PushWarehouseChange();
   std::string PushMemberOnline();
   std::string Push(uint16_t id, const char* what);
+  // The network settles after each part of a command as it does after each step of a scenario,
+  // and the step that does the same is written down.
+  void Done(const std::string& step);
   std::string SavePicture();
   std::string WriteTranscript();
   int RoleIndex() const;  // the acting player's place in the role cycle, or -1
 
   SandboxSession& m_session;
+  PlayRecorder* m_recorder = nullptr;
+  std::vector<std::string> m_steps;  // of the command under way
+  std::string m_stepsComment;
   std::string m_outDir;
   bool m_keyMapShown = false;
   bool m_quit = false;
   int m_pictureCount = 0;
-  int m_warehouseChanges = 0;
 };
 
 }  // namespace sandbox

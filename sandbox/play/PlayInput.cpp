@@ -6,6 +6,7 @@
 #include "host/trellis/XWindow.h"
 #include "sandbox/host/GbkCodec.h"
 #include "sandbox/play/PlayConsole.h"
+#include "sandbox/play/PlayRecorder.h"
 #include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
@@ -71,6 +72,7 @@ void PlayInput::MouseDown(int button, POINT pt, unsigned modifiers) {
     // mode without a pick.
     m_press = Press::kPick;
     if (button == kMouseButtonRight) {
+      if (m_recorder) m_recorder->PickCancelled();
       ui.CancelPick();
       m_said = "the pick was cancelled";
     } else if (button == kMouseButtonLeft) {
@@ -79,6 +81,7 @@ void PlayInput::MouseDown(int button, POINT pt, unsigned modifiers) {
         m_said = "picked " + GbkToUtf8ForDisplay(actor->Name()) + " (" +
                  std::to_string(actor->GetId()) + ")";
         m_session.Record().Add("play: " + m_said);
+        if (m_recorder) m_recorder->Picked(actor->GetId());
         ui.Pick(key.a, key.b);
       }
     }
@@ -86,6 +89,7 @@ void PlayInput::MouseDown(int button, POINT pt, unsigned modifiers) {
     return;
   }
   m_press = Press::kDesktop;
+  if (m_recorder) m_recorder->Press(button, pt);
   desktop->FeedMouseDown(button, pt, modifiers);
 }
 
@@ -97,6 +101,7 @@ void PlayInput::MouseUp(int button, POINT pt, unsigned modifiers) {
   switch (press) {
     case Press::kBox:
       m_press = Press::kNone;
+      if (button == kMouseButtonLeft && m_recorder) m_recorder->BoxButton(pt);
       if (button == kMouseButtonLeft && m_session.Screen().Click(pt)) {
         m_session.Record().Add("host: a click on the message box at " + std::to_string(pt.x) + "," +
                                std::to_string(pt.y));
@@ -109,6 +114,7 @@ void PlayInput::MouseUp(int button, POINT pt, unsigned modifiers) {
     case Press::kDesktop:
     case Press::kNone:
       desktop->FeedMouseUp(button, pt, modifiers);
+      if (m_recorder) m_recorder->Release(button, pt);
       if (desktop->GetHeldButtons() == 0) m_press = Press::kNone;
       return;
   }
@@ -116,12 +122,21 @@ void PlayInput::MouseUp(int button, POINT pt, unsigned modifiers) {
 
 void PlayInput::MouseMove(POINT pt, unsigned modifiers) {
   m_pointer = pt;
-  if (XDesktop* desktop = Desktop()) desktop->FeedMouseMove(pt, modifiers);
+  XDesktop* desktop = Desktop();
+  if (!desktop) return;
+  const RECT before = desktop->GetDirtyRect();
+  desktop->FeedMouseMove(pt, modifiers);
+  const RECT after = desktop->GetDirtyRect();
+  const bool changed = before.left != after.left || before.top != after.top ||
+                       before.right != after.right || before.bottom != after.bottom;
+  // A move with a button held belongs to its press (a drag).
+  if (m_recorder && desktop->GetHeldButtons() == 0) m_recorder->Moved(pt, changed);
 }
 
 void PlayInput::MouseWheel(int delta, unsigned modifiers) {
   XDesktop* desktop = Desktop();
   if (!desktop || delta == 0 || m_session.Screen().CoversPoint(m_pointer)) return;
+  if (m_recorder) m_recorder->Wheel(delta, m_pointer);
   desktop->FeedMouseWheel(delta, m_pointer, modifiers);
 }
 
@@ -136,6 +151,7 @@ void PlayInput::KeyDown(unsigned key, unsigned modifiers) {
     // The game's boxes are modal: Enter says yes, Escape no, to the oldest one.
     if (key == VK_RETURN || key == VK_ESCAPE) {
       const int answer = key == VK_RETURN ? kAnswerYes : kAnswerNo;
+      if (m_recorder) m_recorder->Answered(answer == kAnswerYes);
       m_session.Record().Add(std::string("host: answer ") + (answer == kAnswerYes ? "yes" : "no") +
                              " to box " + std::to_string(ui.OldestOpenBox()->handle));
       ui.Answer(answer);
@@ -144,6 +160,7 @@ void PlayInput::KeyDown(unsigned key, unsigned modifiers) {
   }
   if (ui.Picking()) {
     if (key == VK_ESCAPE) {
+      if (m_recorder) m_recorder->PickCancelled();
       ui.CancelPick();
       m_said = "the pick was cancelled";
     }
@@ -153,6 +170,7 @@ void PlayInput::KeyDown(unsigned key, unsigned modifiers) {
   if (!desktop) return;
   const bool control = (modifiers & kMouseFlagControl) != 0;
   if (IsWindowKey(key) || (control && key >= 'A' && key <= 'Z')) {
+    if (m_recorder) m_recorder->Key(key, modifiers);
     desktop->FeedKeyDown(key, modifiers);
   }
 }
@@ -162,10 +180,12 @@ void PlayInput::Text(const std::string& utf8) {
   XDesktop* desktop = Desktop();
   if (!desktop || BoxOpen() || m_session.Host().Ui().Picking()) return;
   int refused = 0;
+  XWindow* focus = desktop->GetFocusWindow();
   for (size_t i = 0; i < utf8.size();) {
     const size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
     std::string gbk;
     if (Utf8ToGbk(utf8.substr(i, n), &gbk)) {
+      if (m_recorder) m_recorder->Typed(focus, utf8.substr(i, n));
       // GBK arrives byte by byte, the lead byte first, as the toolkit takes typed text.
       for (unsigned char c : gbk) desktop->FeedChar(c);
     } else {

@@ -15,11 +15,14 @@ class XDesktop;
 namespace sandbox {
 
 class PlayConsole;
+class PlayRecorder;
 class SandboxSession;
 
 class PlayInput {
  public:
   PlayInput(SandboxSession& session, PlayConsole& console);
+  // What the tester does is also written down there (none: nowhere).
+  void SetRecorder(PlayRecorder* recorder) { m_recorder = recorder; }
 
   // button: kMouseButtonLeft, Right or Middle; modifiers: kMouseFlagShift, kMouseFlagControl.
   void MouseDown(int button, POINT pt, unsigned modifiers);
@@ -47,6 +50,7 @@ class PlayInput {
 
   SandboxSession& m_session;
   PlayConsole& m_console;
+  PlayRecorder* m_recorder = nullptr;
   POINT m_pointer{0, 0};
   // What took the current press: the desktop, a message box, or the pick mode.
   enum class Press { kNone, kDesktop, kBox, kPick };

@@ -74,4 +74,11 @@ std::string KeyNames() {
   return names;
 }
 
+std::string KeyNameOf(unsigned code) {
+  for (const KeyName& key : kKeys) {
+    if (key.code == code && key.listed) return key.name;
+  }
+  return "";
+}
+
 }  // namespace sandbox

@@ -19,5 +19,7 @@ std::string HostServiceNames();
 std::optional<unsigned> KeyCodeFromName(const std::string& name);
 // Those names (without the second name of Enter), separated by blanks.
 std::string KeyNames();
+// The first name of a key code; empty for a code without one.
+std::string KeyNameOf(unsigned code);
 
 }  // namespace sandbox

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "sandbox/scenario/StepRun.h"
 #include "sandbox/scenario/StepTable.h"
@@ -26,6 +27,33 @@ std::string PictureNameFor(const Step& step) {
   return name.empty() ? "step" : name;
 }
 
+int ClearEarlierRun(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(dir, error);
+  if (error) return 0;
+  const auto digits = [](const std::string& text, size_t from, size_t count) {
+    if (text.size() < from + count) return false;
+    for (size_t i = from; i < from + count; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+  };
+  std::vector<std::filesystem::path> stale;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    const bool png = entry.path().extension() == ".png";
+    const bool numbered = png && digits(name, 0, 2) && name.find('-') != std::string::npos &&
+                          digits(name, 0, name.find('-'));
+    const bool played =
+        png && name.rfind("play-", 0) == 0 && name.size() >= 11 && digits(name, 5, name.size() - 9);
+    if (numbered || played || name == "transcript.txt") stale.push_back(entry.path());
+  }
+  int removed = 0;
+  for (const std::filesystem::path& path : stale) removed += std::filesystem::remove(path, error);
+  return removed;
+}
+
 ScenarioRunner::ScenarioRunner(SandboxSession& session, RunOptions options)
     : m_session(session), m_options(std::move(options)) {}
 
@@ -36,6 +64,12 @@ RunResult ScenarioRunner::Run(const Scenario& scenario) {
   if (!m_options.outDir.empty()) {
     std::error_code ignored;
     std::filesystem::create_directories(m_options.outDir, ignored);
+    // A folder holds one run: the pictures of an earlier one would read as this one's.
+    const int removed = ClearEarlierRun(m_options.outDir);
+    if (removed > 0) {
+      run.Say("  " + std::to_string(removed) + " files of an earlier run removed from " +
+              m_options.outDir);
+    }
   }
   // Expectations look at what happens from here on.
   run.StartExpectationWindow();

@@ -21,7 +21,8 @@ namespace sandbox {
 class SandboxSession;
 
 struct RunOptions {
-  std::string outDir;                // where pictures and transcript.txt go; empty: nowhere
+  std::string outDir;  // where pictures and transcript.txt go, cleared of an earlier run's first;
+                       // empty: nowhere
   bool pictureEveryStep = false;     // a picture after every action, not only on "screenshot"
   std::ostream* progress = nullptr;  // "step i of n", pictures written, failures
 };
@@ -53,5 +54,9 @@ class ScenarioRunner {
 
 // A picture name made from a step: "click-10000-10020", "answer-yes".
 std::string PictureNameFor(const Step& step);
+
+// Removes from dir what an earlier run left there: its numbered pictures (NN-name.png, and the
+// play window's play-NN.png) and its transcript.txt; nothing else. Answers how many files went.
+int ClearEarlierRun(const std::string& dir);
 
 }  // namespace sandbox

@@ -97,8 +97,9 @@ struct TickStep {
 // click / rightclick at a control's centre, or at a point of the screen.
 struct ClickStep {
   int button = kMouseButtonLeft;
-  ControlPath path;            // empty when at a point
-  std::optional<POINT> point;  // click x y
+  ControlPath path;             // empty when at a point
+  std::optional<POINT> point;   // click x y
+  std::optional<POINT> offset;  // click <path> at dx dy: from the control's top-left corner
 };
 
 // click member / rightclick member: a row of the member list by number or by the name it shows.
@@ -106,6 +107,27 @@ struct RowClickStep {
   int button = kMouseButtonLeft;
   int row = 0;
   std::optional<StepText> name;
+};
+
+// click row / rightclick row / click header: a body row of a list control (in the list's own
+// order) or a header cell (by column).
+struct ListItemClickStep {
+  int button = kMouseButtonLeft;
+  ControlPath list;
+  int index = 0;
+  bool header = false;
+};
+
+// wheel: notches over a control, positive away from the player (up).
+struct WheelStep {
+  ControlPath path;
+  int notches = 0;
+};
+
+// move x y: the pointer to a point; drag x y to x y: the left button held between two points.
+struct PointerStep {
+  POINT to{0, 0};
+  std::optional<POINT> from;  // drag only
 };
 
 struct MenuStep {
@@ -203,12 +225,19 @@ struct CharacterStep {
   CharacterRef who;
 };
 
-// A cell of a list control: row and column from 0, in the list's own order.
+// A cell of a list control: row and column from 0, in the list's own order; or, with cells, the
+// whole row (column is then unused).
 struct ListCellStep {
   ControlPath list;
   int row = 0;
   int column = 0;
   StepText text;
+  std::optional<std::vector<StepText>> cells;
+};
+
+// The module's shown top-level windows, bottom first, by the ids paths name them with.
+struct ShownStep {
+  std::vector<int> ids;
 };
 
 // The selected row of a list control: a row from 0 in the list's own order, or none.
@@ -228,6 +257,7 @@ using StepData =
                  ServiceStep, EventStep, TickStep, ClickStep, RowClickStep, MenuStep, TypeStep,
                  KeyStep, AnswerStep, PickStep, PushStep, PushRawStep, SentStep, ReceivedStep,
                  WindowStep, ControlTextStep, ControlStep, TextMatchStep, MemberStep, TitleStep,
-                 Part13Step, CharacterStep, ListCellStep, ListSelectionStep, ScreenshotStep>;
+                 Part13Step, CharacterStep, ListCellStep, ListSelectionStep, ScreenshotStep,
+                 ListItemClickStep, WheelStep, PointerStep, ShownStep>;
 
 }  // namespace sandbox

@@ -2,27 +2,12 @@
 
 #include <cstdio>
 
-#include "host/IResObject.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
+#include "sandbox/session/ControlGeometry.h"
 #include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
-
-namespace {
-
-// The first descendant, depth-first, built from the script node with that id.
-XWindow* FindByNodeId(XWindow* root, int id) {
-  for (int i = 0; i < root->GetChildCount(); ++i) {
-    XWindow* child = root->GetChild(i);
-    IResObject* node = child ? child->GetResObject() : nullptr;
-    if (node && node->GetID() == id) return child;
-    if (XWindow* found = child ? FindByNodeId(child, id) : nullptr) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 StepRun::StepRun(SandboxSession& session, const RunOptions& options, RunResult& result)
     : m_session(session), m_options(options), m_result(result) {}
@@ -45,15 +30,7 @@ void StepRun::StartExpectationWindow() {
 }
 
 XWindow* StepRun::Resolve(const ControlPath& path) {
-  XWindow* window = m_session.Desktop();
-  for (int id : path) {
-    if (!window) return nullptr;
-    // A toolkit id first; else the id of the script node the window was built from, so that the
-    // panel is 10000 as in the window script (its toolkit id is 186).
-    XWindow* found = window->FindWindowByID(id);
-    window = found ? found : FindByNodeId(window, id);
-  }
-  return window;
+  return ResolvePath(m_session.Desktop(), path);
 }
 
 Actor* StepRun::Character(const CharacterRef& who, CharacterLookup lookup, std::string* why) {

@@ -104,6 +104,10 @@ class ClanServer {
   bool PushInvitation(uint32_t clanId, uint32_t inviterId);
   bool PushCharacterData(uint16_t messageId, uint32_t playerId, ActorKey actor);
   bool PushKeyData(ActorKey actor, uint8_t flag, uint32_t key);
+  // Something moves in the acting player's clan warehouse: a member, in turn, deposits or takes
+  // money or an item, and the log comes again (1057). *mover: his name (GBK). False when the
+  // player has no clan.
+  bool PushWarehouseChange(std::string* mover);
   // Any block, for scenarios that show how the module takes a bad one.
   void PushRaw(uint16_t messageId, uint16_t code, const Block& payload);
 

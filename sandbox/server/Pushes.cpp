@@ -130,4 +130,25 @@ void ClanServer::PushRaw(uint16_t messageId, uint16_t code, const Block& payload
   Emit(Destination::kModule, {}, MakeBlock(messageId, code, payload));
 }
 
+bool ClanServer::PushWarehouseChange(std::string* mover) {
+  const Player* me = m_world.FindPlayer(Acting().playerId);
+  Clan* clan = me ? m_world.FindClan(me->clanId) : nullptr;
+  if (!clan || clan->memberIds.empty()) return false;
+  // The entries the log holds already choose the next one, so a scenario that repeats the
+  // pushes gets the same log as the session it was recorded from.
+  const int n = static_cast<int>(clan->warehouse.size());
+  const Player* who =
+      m_world.FindPlayer(clan->memberIds[static_cast<size_t>(n) % clan->memberIds.size()]);
+  WarehouseEntry entry;
+  entry.name = who ? who->name : me->name;
+  entry.itemId = n % 2 ? 1001 : 0;
+  entry.amount = n % 2 ? 1 + n % 5 : 10000 * (1 + n % 7);
+  entry.note = m_world.StampTime().substr(5, 11);  // "MM-DD HH:MM"
+  entry.operation = n % 3 == 2 ? 2 : 1;
+  clan->warehouse.push_back(entry);
+  PushRaw(1057, kCodeOk, EncodeWarehouseLog(*clan));
+  if (mover) *mover = entry.name;
+  return true;
+}
+
 }  // namespace sandbox

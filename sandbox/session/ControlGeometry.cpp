@@ -67,24 +67,43 @@ bool ScrollIntoView(XDesktop* desktop, XWindow* window, const XItemGeometry* lis
   return false;
 }
 
-std::optional<POINT> RowPoint(XDesktop* desktop, XWindow* window, const XItemGeometry* list,
-                              int row, std::string* why) {
-  const int count = list->GetItemCountOf(XItemKind::kRow);
-  if (row < 0 || row >= count) {
-    *why = "the member list has " + std::to_string(count) + " rows; there is no row " +
-           std::to_string(row);
+std::optional<POINT> ItemPoint(XDesktop* desktop, XWindow* window, const XItemGeometry* list,
+                               XItemKind kind, int index, const std::string& name,
+                               std::string* why) {
+  const bool row = kind == XItemKind::kRow;
+  const int count = list->GetItemCountOf(row ? XItemKind::kRow : XItemKind::kCell);
+  const char* what = row ? "row" : "column";
+  if (index < 0 || index >= count) {
+    *why = name + " has " + std::to_string(count) + " " + what + "s; there is no " + what + " " +
+           std::to_string(index);
     return std::nullopt;
   }
-  if (!ScrollIntoView(desktop, window, list, row)) {
-    *why = "row " + std::to_string(row) + " of the member list cannot be scrolled into view";
+  if (row && !ScrollIntoView(desktop, window, list, index)) {
+    *why = "row " + std::to_string(index) + " of " + name + " cannot be scrolled into view";
     return std::nullopt;
   }
   RECT place;
-  if (!list->GetItemPlace(XItemKind::kRow, row, -1, &place)) {
-    *why = "row " + std::to_string(row) + " of the member list is not drawn";
+  if (!list->GetItemPlace(kind, index, -1, &place)) {
+    *why = std::string(what) + " " + std::to_string(index) + " of " + name + " is not drawn";
     return std::nullopt;
   }
   return Centre(place);
+}
+
+std::optional<POINT> RowPoint(XDesktop* desktop, XWindow* window, const XItemGeometry* list,
+                              int row, std::string* why) {
+  return ItemPoint(desktop, window, list, XItemKind::kRow, row, "the member list", why);
+}
+
+// The first descendant, depth-first, built from the script node with that id.
+XWindow* FindByNodeId(XWindow* root, int id) {
+  for (int i = 0; i < root->GetChildCount(); ++i) {
+    XWindow* child = root->GetChild(i);
+    IResObject* node = child ? child->GetResObject() : nullptr;
+    if (node && node->GetID() == id) return child;
+    if (XWindow* found = child ? FindByNodeId(child, id) : nullptr) return found;
+  }
+  return nullptr;
 }
 
 // The shown menu with an item of that id (topmost first), and the item's index.
@@ -136,6 +155,66 @@ std::optional<POINT> MenuItemPoint(XDesktop* desktop, int itemId, std::string* w
     return std::nullopt;
   }
   return Centre(place);
+}
+
+std::optional<POINT> ListItemPoint(XDesktop* desktop, XWindow* list, XItemKind kind, int index,
+                                   std::string* why) {
+  const XItemGeometry* geometry = list ? dynamic_cast<const XItemGeometry*>(list) : nullptr;
+  if (!desktop || !geometry || geometry->GetItemCountOf(XItemKind::kCell) == 0) {
+    *why = "it is not a list with cells";
+    return std::nullopt;
+  }
+  if (!list->IsShown()) {
+    *why = "the list is hidden";
+    return std::nullopt;
+  }
+  return ItemPoint(desktop, list, geometry, kind, index, "the list", why);
+}
+
+XWindow* ResolvePath(XDesktop* desktop, const std::vector<int>& path) {
+  XWindow* window = desktop;
+  for (int id : path) {
+    if (!window) return nullptr;
+    // A toolkit id first; else the id of the script node the window was built from, so that the
+    // panel is 10000 as in the window script (its toolkit id is 186).
+    XWindow* found = window->FindWindowByID(id);
+    window = found ? found : FindByNodeId(window, id);
+  }
+  return window;
+}
+
+int NameOf(XWindow* window) {
+  IResObject* node = window ? window->GetResObject() : nullptr;
+  return node ? node->GetID() : window ? window->GetID() : 0;
+}
+
+std::vector<int> PathTo(XDesktop* desktop, XWindow* window) {
+  if (!desktop || !window || window == desktop) return {};
+  std::vector<XWindow*> chain;  // the window, its parents up to the top-level one
+  for (XWindow* w = window; w && w != desktop; w = w->GetParent()) chain.push_back(w);
+  if (chain.back()->GetParent() != desktop) return {};
+  // The short form reads best: the top-level window and the control.
+  std::vector<int> path{NameOf(chain.back())};
+  if (chain.size() > 1) path.push_back(NameOf(window));
+  if (ResolvePath(desktop, path) == window) return path;
+  path.clear();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) path.push_back(NameOf(*it));
+  if (ResolvePath(desktop, path) == window) return path;
+  // Ids the module gave twice among one window's descendants: the toolkit ids, level by level.
+  path.clear();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) path.push_back((*it)->GetID());
+  if (ResolvePath(desktop, path) == window) return path;
+  return {};
+}
+
+std::vector<XWindow*> ShownTopLevelWindows(XDesktop* desktop, const XWindow* except) {
+  std::vector<XWindow*> shown;
+  if (!desktop) return shown;
+  for (int i = 0; i < desktop->GetChildCount(); ++i) {
+    XWindow* child = desktop->GetChild(i);
+    if (child && child != except && child->IsShown()) shown.push_back(child);
+  }
+  return shown;
 }
 
 }  // namespace sandbox

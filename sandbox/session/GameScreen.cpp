@@ -286,6 +286,8 @@ GameScreen::GameScreen(SandboxHost& host, XDesktop* desktop)
   }
 }
 
+const XWindow* GameScreen::WorldWindow() const { return m_world.get(); }
+
 GameScreen::~GameScreen() {
   if (m_desktop) m_desktop->RemoveWindow(m_world.get());
   m_world.reset();
@@ -326,6 +328,13 @@ void GameScreen::DrawOverlays(IEasel* easel) {
   DrawPickMode(easel);
   DrawStatus(easel);
   DrawPointer(easel);
+}
+
+bool GameScreen::NoticesFading() const {
+  for (const ShownNotice& notice : m_notices) {
+    if (m_frame - notice.frame < kNoticeFrames) return true;
+  }
+  return false;
 }
 
 std::vector<GameScreen::NoticeLayout> GameScreen::LayOutNotices() const {

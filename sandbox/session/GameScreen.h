@@ -20,6 +20,7 @@
 #include "host/trellis/Drawing.h"
 
 class XDesktop;
+class XWindow;
 
 namespace sandbox {
 
@@ -44,6 +45,8 @@ class GameScreen {
   void AddNotice(uint32_t type, const std::string& gbkText);
   // One frame of the game's clock passes (one scenario step).
   void NextFrame() { ++m_frame; }
+  // Whether a notice is shown and fading, so that the frames passing change the pictures.
+  bool NoticesFading() const;
   // The status line at the bottom (GBK).
   void SetStatus(std::string gbkText) { m_status = std::move(gbkText); }
   void SetCharacterSource(CharacterSource source);
@@ -57,6 +60,8 @@ class GameScreen {
   // desktop's surface or a copy of it. Every pixel they touch lies in one of OverlayRects().
   void DrawOverlays(IEasel* easel);
   std::vector<RECT> OverlayRects() const;
+  // The world behind the module's windows: a window of the desktop, not one of the module's.
+  const XWindow* WorldWindow() const;
   // The drawn pointer; off for a host that shows the system's own (the play window).
   void SetPointerShown(bool shown) { m_pointerShown = shown; }
   // The character standing at pt (the figure and the name above it), the front ones first; the

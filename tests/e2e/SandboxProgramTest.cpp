@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "sandbox/scenario/StepReference.h"
@@ -96,6 +97,41 @@ TEST_F(SandboxProgram, WithoutArgumentsRunsTheTourWithAPictureOfEveryStep) {
       "pictures written: " + std::to_string(pictures) + " in " + fs::path(Out()).string();
   EXPECT_NE(run.output.find(summary), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("step 1 of "), std::string::npos) << "progress on the console";
+}
+
+// Each run has a folder of its own: without --out, sandbox-out/<name> in the current folder; a
+// run into a folder first removes the pictures and the transcript an earlier run left there, and
+// nothing else.
+TEST_F(SandboxProgram, EachRunHasAFolderOfItsOwn) {
+  const std::string two = m_folder / "two.scn";
+  const std::string one = m_folder / "one.scn";
+  std::ofstream(two) << "start\nscreenshot a\nscreenshot b\n";
+  std::ofstream(one) << "start\nscreenshot c\n";
+  const auto names = [](const std::string& folder) {
+    std::set<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      found.insert(entry.path().filename().string());
+    }
+    return found;
+  };
+  ASSERT_EQ(RunProgram("--out '" + Out() + "' '" + two + "'").status, 0);
+  EXPECT_EQ(names(Out()), (std::set<std::string>{"01-a.png", "02-b.png", "transcript.txt"}));
+  std::ofstream(Out() + "/notes.txt") << "the tester's own";
+  const ProgramRun again = RunProgram("--out '" + Out() + "' '" + one + "'");
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(names(Out()), (std::set<std::string>{"01-c.png", "notes.txt", "transcript.txt"}));
+  EXPECT_NE(again.output.find("3 files of an earlier run removed from " + Out()), std::string::npos)
+      << again.output;
+
+  const std::string here = "--chdir='" + m_folder.Path() + "'";
+  const ProgramRun both = RunProgram("'" + one + "' '" + two + "'", here);
+  EXPECT_EQ(both.status, 0) << both.output;
+  EXPECT_TRUE(fs::exists(m_folder / "sandbox-out/one/01-c.png"));
+  EXPECT_TRUE(fs::exists(m_folder / "sandbox-out/two/02-b.png"));
+  const ProgramRun single = RunProgram("'" + one + "'", here);
+  EXPECT_NE(single.output.find("pictures written: 1 in " + (m_folder / "sandbox-out/one")),
+            std::string::npos)
+      << single.output;
 }
 
 // The reference of docs/scenarios.md comes from the program itself, and the program rewrites the

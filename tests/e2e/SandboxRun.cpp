@@ -56,4 +56,17 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(m_path, ignored);
 }
 
+std::vector<std::string> WhatHappened(const std::vector<std::string>& transcript) {
+  std::vector<std::string> happened;
+  for (const std::string& line : transcript) {
+    for (const char* start : {"send ", "recv ", "char ", "log [", "notice ", "box ", "server: "}) {
+      if (line.rfind(start, 0) == 0) {
+        happened.push_back(line);
+        break;
+      }
+    }
+  }
+  return happened;
+}
+
 }  // namespace e2e

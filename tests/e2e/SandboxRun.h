@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sandbox/scenario/ScenarioRunner.h"
 #include "sandbox/session/SandboxSession.h"
@@ -22,6 +23,11 @@ sandbox::RunResult RunFile(const std::string& path, const std::string& outDir = 
 
 // The failures of a run, one a line, for test messages.
 std::string Failures(const sandbox::RunResult& result);
+
+// What happened in a transcript, without what the runner and the play window say about their
+// own steps and pictures: the messages both ways, character data, log lines, notices, boxes and
+// the server's notes.
+std::vector<std::string> WhatHappened(const std::vector<std::string>& transcript);
 
 // A folder of its own for one test in one process (other builds may run the same test at the
 // same time), made empty at construction and removed with everything in it at destruction.

@@ -243,6 +243,52 @@ TEST(ScenarioRun, RowExpectationsReadTheListsCells) {
   }
 }
 
+// What a recorded session checks and clicks: the shown windows exactly (the game world behind
+// them is none of them), a whole row exactly, a row of any list in the list's own order
+// (scrolled into view), a header cell that sorts.
+TEST(ScenarioRun, ShownWindowsWholeRowsAndListClicksFollowTheList) {
+  const sandbox::RunResult result = RunText(
+      "as leader\n"
+      "clan members 300\n"
+      "start\n"
+      "expect shown none\n"
+      "toggle\n"
+      "expect shown 10000\n"
+      "expect shown 10000 12000\n"
+      "expect shown none\n"
+      "expect row 10205 0 cells \"慕容云海\"\n"
+      "click row 10205 250\n"
+      "expect selected 10205 250\n"
+      "click header 10205 0\n"
+      "expect row 10205 0 cells \"白露\" \"108\" \"\" \"后勤堂副堂主\" \"战士\" \"6900\" "
+      "\"不在线\"\n"
+      "expect row 10205 0 cells \"白露\" \"108\" \"\" \"后勤堂副堂主\" \"战士\" \"6900\" "
+      "\"不在线\" \"\"\n"
+      "rightclick row 10205 3\n"
+      "menu 12002\n"
+      "expect box\n"
+      "expect shown 10000\n"  // the panel under the host's question is shown all the same
+      "answer no\n"
+      "click row 10205 300\n");
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.expectationsPassed, 6) << Failures(result);
+  const struct {
+    const char* line;
+    const char* says;
+  } expected[] = {
+      {"line 7:", "shown: 10000"},
+      {"line 8:", "shown: 10000"},
+      {"line 9:", "row 0 reads \"慕容云海\" "},
+      {"line 14:", "row 0 reads \"白露\""},
+      {"line 20:", "there is no row 300"},
+  };
+  ASSERT_EQ(result.failures.size(), std::size(expected)) << Failures(result);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].line)) << result.failures[i];
+    EXPECT_TRUE(Contains(result.failures[i], expected[i].says)) << result.failures[i];
+  }
+}
+
 // A list's selection is read through the toolkit's item geometry: the member page selects the row
 // the player clicks, Down moves it, and a new member list clears it.
 TEST(ScenarioRun, SelectionExpectationsFollowTheListsSelectedRow) {

@@ -65,6 +65,20 @@ std::vector<StepKind> LifeSteps() {
         for (int i = 0; i < step.count; ++i) run.Session().Tick();
         return StepOutcome{};
       }));
+  rows.push_back(StepRow<TickStep>(
+      "wait", kSection, StepRole::kSetting,
+      {{"wait 3"},
+       "that many frames of the game's clock pass without a turn of the host loop (every other "
+       "step but an expectation takes one frame): the notices fade as they did while a tester "
+       "waited"},
+      [](StepCursor& in) {
+        return TickStep{static_cast<int>(in.Number("a frame count", 1, 100000))};
+      },
+      [](StepRun& run, const TickStep& step) {
+        // The runner's own frame after the step is the last one.
+        for (int i = 1; i < step.count; ++i) run.Session().Screen().NextFrame();
+        return StepOutcome{};
+      }));
   rows.push_back(StepRow<NoArguments>("toggle", kSection, StepRole::kAction,
                                       {{"toggle"}, "`IKinhall::ToggleClanWindow`"}, NothingMore,
                                       [](StepRun& run, const NoArguments&) {

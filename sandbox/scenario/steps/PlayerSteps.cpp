@@ -1,5 +1,7 @@
 // The player: clicks, rows, menu items, typing, keys, the host's boxes and its cursor-pick mode.
 // Every input goes through the toolkit's desktop and its hit testing, as the player's would.
+#include <utility>
+
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
 #include "sandbox/scenario/RunnerText.h"
@@ -43,20 +45,27 @@ StepOutcome ClickPoint(StepRun& run, POINT pt, int button) {
   return {};
 }
 
-StepOutcome ClickPath(StepRun& run, const ControlPath& path, int button) {
+StepOutcome ClickPath(StepRun& run, const ControlPath& path, int button,
+                      std::optional<POINT> offset = std::nullopt) {
   XDesktop* desktop = run.Desktop();
   XWindow* target = run.Resolve(path);
   if (!desktop || !target) return StepFailed("there is no control " + PathText(path));
   if (!target->IsShown()) return StepFailed("control " + PathText(path) + " is hidden");
-  const POINT pt = Centre(target->GetWindowRect());
+  const RECT rc = target->GetWindowRect();
+  const POINT pt = offset ? POINT{rc.left + offset->x, rc.top + offset->y} : Centre(rc);
+  if (offset && (pt.x >= rc.right || pt.y >= rc.bottom)) {
+    return StepFailed("control " + PathText(path) + " is " + std::to_string(rc.right - rc.left) +
+                      " x " + std::to_string(rc.bottom - rc.top) + ": the place lies outside it");
+  }
   if (run.Session().Screen().CoversPoint(pt)) {
     return StepFailed("control " + PathText(path) + " lies under an open message box");
   }
   // The click goes through the desktop's hit testing, as the player's would.
   XWindow* hit = desktop->GetWindowFromPoint(pt);
   if (hit != target && !(hit && hit->IsChildOf(target))) {
-    return StepFailed("the centre of control " + PathText(path) + " (" + std::to_string(pt.x) +
-                      "," + std::to_string(pt.y) + ") is covered by " + WindowName(hit));
+    return StepFailed(std::string(offset ? "the place" : "the centre") + " of control " +
+                      PathText(path) + " (" + std::to_string(pt.x) + "," + std::to_string(pt.y) +
+                      ") is covered by " + WindowName(hit));
   }
   if (!target->IsEffectivelyEnabled()) {
     // A player may click a disabled control; nothing happens, which the scenario may well check.
@@ -78,12 +87,18 @@ ClickStep ParseClick(StepCursor& in, int button) {
     return step;
   }
   step.path = in.Path("a control path, a point or \"member\"");
+  if (in.PeekIsWord("at")) {
+    in.Take("at");
+    const int x = static_cast<int>(in.Number("x within the control", 0, 100000));
+    const int y = static_cast<int>(in.Number("y within the control", 0, 100000));
+    step.offset = POINT{x, y};
+  }
   return step;
 }
 
 StepOutcome Click(StepRun& run, const ClickStep& step) {
   return step.point ? ClickPoint(run, *step.point, step.button)
-                    : ClickPath(run, step.path, step.button);
+                    : ClickPath(run, step.path, step.button, step.offset);
 }
 
 // click member / rightclick member: a row number or the name it shows.
@@ -109,6 +124,92 @@ StepOutcome ClickRow(StepRun& run, const RowClickStep& step) {
   }
   run.Desktop()->Click(*pt, step.button);
   return {};
+}
+
+ListItemClickStep ParseListItemClick(StepCursor& in, int button, bool header) {
+  ListItemClickStep step;
+  step.button = button;
+  step.header = header;
+  step.list = in.Path("a list's control path");
+  step.index = static_cast<int>(in.Number(header ? "a column" : "a row", 0, 1000000));
+  return step;
+}
+
+StepOutcome ClickListItem(StepRun& run, const ListItemClickStep& step) {
+  XWindow* list = run.Resolve(step.list);
+  if (!list) return StepFailed("there is no control " + PathText(step.list));
+  std::string why;
+  const std::optional<POINT> pt =
+      ListItemPoint(run.Desktop(), list, step.header ? XItemKind::kHeaderCell : XItemKind::kRow,
+                    step.index, &why);
+  if (!pt) return StepFailed("control " + PathText(step.list) + ": " + why);
+  if (run.Session().Screen().CoversPoint(*pt)) {
+    return StepFailed("the " + std::string(step.header ? "header" : "row") +
+                      " lies under an open message box");
+  }
+  XWindow* hit = run.Desktop()->GetWindowFromPoint(*pt);
+  if (hit != list && !(hit && hit->IsChildOf(list))) {
+    return StepFailed("the place is covered by " + WindowName(hit));
+  }
+  run.Desktop()->Click(*pt, step.button);
+  return {};
+}
+
+StepOutcome Wheel(StepRun& run, const WheelStep& step) {
+  XWindow* target = run.Resolve(step.path);
+  if (!run.Desktop() || !target) return StepFailed("there is no control " + PathText(step.path));
+  if (!target->IsShown()) return StepFailed("control " + PathText(step.path) + " is hidden");
+  const POINT pt = Centre(target->GetWindowRect());
+  if (run.Session().Screen().CoversPoint(pt)) {
+    return StepFailed("control " + PathText(step.path) + " lies under an open message box");
+  }
+  run.Desktop()->FeedMouseMove(pt);
+  run.Desktop()->FeedMouseWheel(step.notches, pt);
+  return {};
+}
+
+POINT ReadPoint(StepCursor& in) {
+  const int x = static_cast<int>(in.Number("x", -100000, 100000));
+  const int y = static_cast<int>(in.Number("y", -100000, 100000));
+  return POINT{x, y};
+}
+
+StepOutcome Drag(StepRun& run, const PointerStep& step) {
+  XDesktop* desktop = run.Desktop();
+  if (!desktop) return StepFailed("there is no desktop");
+  // The game's boxes are modal: a press on one goes nowhere else.
+  if (run.Session().Screen().CoversPoint(*step.from)) {
+    return StepFailed("the drag starts on an open message box");
+  }
+  desktop->FeedMouseMove(*step.from);
+  desktop->FeedMouseDown(kMouseButtonLeft, *step.from);
+  desktop->FeedMouseMove(step.to, kMouseFlagLeft);
+  desktop->FeedMouseUp(kMouseButtonLeft, step.to);
+  return {};
+}
+
+// Ctrl+ and Shift+ in front of a key's name, in either order.
+KeyStep ParseKey(StepCursor& in) {
+  KeyStep step;
+  step.name = in.Word("a key name");
+  std::string key = step.name;
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto& [prefix, flag] :
+         {std::pair<std::string, unsigned>{"Ctrl+", kMouseFlagControl},
+          std::pair<std::string, unsigned>{"Shift+", kMouseFlagShift}}) {
+      if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) {
+        step.modifiers |= flag;
+        key = key.substr(prefix.size());
+        more = true;
+      }
+    }
+  }
+  std::optional<unsigned> code = KeyCodeFromName(key);
+  if (!code && key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') code = key[0];
+  if (!code) StepCursor::Fail("unknown key \"" + step.name + "\" (" + KeyNames() + ")");
+  step.code = *code;
+  return step;
 }
 
 StepOutcome TypeText(StepRun& run, const TypeStep& step) {
@@ -144,15 +245,16 @@ std::vector<StepKind> PlayerSteps() {
   std::vector<StepKind> rows;
   rows.push_back(StepRow<ClickStep>(
       "click", kSection, StepRole::kAction,
-      {{"click 10000/10020", "click 400 300"},
-       "a left click at the centre of the control, through the desktop's hit testing; fails when "
-       "the control does not exist, is hidden, lies under a message box, or another window covers "
-       "its centre. At a point of the screen: a message box drawn there takes it (its buttons "
-       "answer it)"},
+      {{"click 10000/10020", "click 30000/30004 at 12 6", "click 400 300"},
+       "a left click at the centre of the control (with `at`: that far right and down from its "
+       "top-left corner), through the desktop's hit testing; fails when the control does not "
+       "exist, is hidden, lies under a message box, or another window covers the place. At a "
+       "point of the screen: a message box drawn there takes it (its buttons answer it)"},
       [](StepCursor& in) { return ParseClick(in, kMouseButtonLeft); }, Click));
   rows.push_back(StepRow<ClickStep>(
       "rightclick", kSection, StepRole::kAction,
-      {{"rightclick 10000/10205", "rightclick 400 300"}, "the same with the right button"},
+      {{"rightclick 10000/10205", "rightclick 10205 at 40 60", "rightclick 400 300"},
+       "the same with the right button"},
       [](StepCursor& in) { return ParseClick(in, kMouseButtonRight); }, Click));
   rows.push_back(StepRow<RowClickStep>(
       "click member", kSection, StepRole::kAction,
@@ -166,6 +268,65 @@ std::vector<StepKind> PlayerSteps() {
       {{"rightclick member 3", "rightclick member \"赵子墨\""},
        "the same with the right button (the member page's menu)"},
       [](StepCursor& in) { return ParseRowClick(in, kMouseButtonRight); }, ClickRow));
+  rows.push_back(StepRow<ListItemClickStep>(
+      "click row", kSection, StepRole::kAction,
+      {{"click row 10205 3", "click row 10000/10205 0"},
+       "a left click on a body row of the list control, counted from 0 in the list's own order "
+       "(as `expect row` counts); the list is scrolled with the mouse wheel until the row is in "
+       "view. Fails when the list is hidden or the row lies under a message box or a window"},
+      [](StepCursor& in) { return ParseListItemClick(in, kMouseButtonLeft, false); },
+      ClickListItem));
+  rows.push_back(StepRow<ListItemClickStep>(
+      "rightclick row", kSection, StepRole::kAction,
+      {{"rightclick row 10205 3"}, "the same with the right button"},
+      [](StepCursor& in) { return ParseListItemClick(in, kMouseButtonRight, false); },
+      ClickListItem));
+  rows.push_back(StepRow<ListItemClickStep>(
+      "click header", kSection, StepRole::kAction,
+      {{"click header 10205 2"},
+       "a left click on the header cell of that column (from 0) of the list control: the module's "
+       "lists sort by it"},
+      [](StepCursor& in) { return ParseListItemClick(in, kMouseButtonLeft, true); },
+      ClickListItem));
+  rows.push_back(StepRow<WheelStep>(
+      "wheel", kSection, StepRole::kAction,
+      {{"wheel 10205 -3", "wheel 10000/10205 1"},
+       "notches of the mouse wheel at the centre of the control, positive away from the player "
+       "(up), negative towards him (down)"},
+      [](StepCursor& in) {
+        WheelStep step;
+        step.path = in.Path("a control path");
+        step.notches = static_cast<int>(in.Number("notches", -1000, 1000));
+        if (step.notches == 0) StepCursor::Fail("a wheel step turns at least one notch");
+        return step;
+      },
+      Wheel));
+  rows.push_back(StepRow<PointerStep>(
+      "move", kSection, StepRole::kAction,
+      {{"move 400 300"},
+       "the pointer moves to that point of the screen, with no button held (what lies under it "
+       "may light up, and the pictures draw the pointer there)"},
+      [](StepCursor& in) {
+        return PointerStep{ReadPoint(in), std::nullopt};
+      },
+      [](StepRun& run, const PointerStep& step) {
+        if (!run.Desktop()) return StepFailed("there is no desktop");
+        run.Desktop()->FeedMouseMove(step.to);
+        return StepOutcome{};
+      }));
+  rows.push_back(StepRow<PointerStep>(
+      "drag", kSection, StepRole::kAction,
+      {{"drag 300 120 to 500 200"},
+       "the left button pressed at the first point, the pointer moved to the second with it held, "
+       "and released there (a window moved by its title, a scroll bar's thumb)"},
+      [](StepCursor& in) {
+        PointerStep step;
+        step.from = ReadPoint(in);
+        if (in.Word("\"to\"") != "to") StepCursor::Fail("expected \"drag x y to x y\"");
+        step.to = ReadPoint(in);
+        return step;
+      },
+      Drag));
   rows.push_back(StepRow<MenuStep>(
       "menu", kSection, StepRole::kAction,
       {{"menu 12002"}, "the item with that id of the menu that is open now, clicked at its place"},
@@ -191,30 +352,17 @@ std::vector<StepKind> PlayerSteps() {
         return step;
       },
       TypeText));
-  rows.push_back(StepRow<KeyStep>(
-      "key", kSection, StepRole::kAction,
-      {{"key Escape", "key Ctrl+F"},
-       "a key: `" + KeyNames() + "`, or a letter A to Z; `Ctrl+` in front holds the Control key"},
-      [](StepCursor& in) {
-        KeyStep step;
-        step.name = in.Word("a key name");
-        std::string key = step.name;
-        const std::string ctrl = "Ctrl+";
-        if (key.compare(0, ctrl.size(), ctrl) == 0) {
-          step.modifiers = kMouseFlagControl;
-          key = key.substr(ctrl.size());
-        }
-        std::optional<unsigned> code = KeyCodeFromName(key);
-        if (!code && key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') code = key[0];
-        if (!code) StepCursor::Fail("unknown key \"" + step.name + "\" (" + KeyNames() + ")");
-        step.code = *code;
-        return step;
-      },
-      [](StepRun& run, const KeyStep& step) {
-        if (!run.Desktop()) return StepFailed("there is no desktop");
-        run.Desktop()->FeedKeyDown(step.code, step.modifiers);
-        return StepOutcome{};
-      }));
+  rows.push_back(
+      StepRow<KeyStep>("key", kSection, StepRole::kAction,
+                       {{"key Escape", "key Ctrl+F", "key Shift+Tab"},
+                        "a key: `" + KeyNames() +
+                            "`, or a letter A to Z; `Ctrl+` in front holds the Control key, "
+                            "`Shift+` the Shift key"},
+                       ParseKey, [](StepRun& run, const KeyStep& step) {
+                         if (!run.Desktop()) return StepFailed("there is no desktop");
+                         run.Desktop()->FeedKeyDown(step.code, step.modifiers);
+                         return StepOutcome{};
+                       }));
   rows.push_back(StepRow<AnswerStep>(
       "answer", kSection, StepRole::kAction,
       {{"answer yes", "answer no"}, "answers the oldest open message box of the host's UI service"},

@@ -115,6 +115,20 @@ std::vector<StepKind> ServerSteps() {
        "empties its keys (key 0xFFFFFFFF). A player of the world not yet in the scene is brought "
        "there first"},
       ParsePush, Push));
+  rows.push_back(StepRow<NoArguments>(
+      "push warehouse", kSection, StepRole::kAction,
+      {{"push warehouse"},
+       "something moves in the acting player's clan warehouse: a member, in turn, deposits or "
+       "takes money or an item, and the server sends the log again (1057), as F10 of the play "
+       "window does"},
+      [](StepCursor&) { return NoArguments{}; },
+      [](StepRun& run, const NoArguments&) {
+        std::string mover;
+        if (!run.Session().Server().PushWarehouseChange(&mover)) {
+          return StepFailed("the acting player has no clan with a warehouse");
+        }
+        return StepOutcome{};
+      }));
   rows.push_back(StepRow<PushRawStep>(
       "push raw", kSection, StepRole::kAction,
       {{"push raw 1035 code 0 00"},

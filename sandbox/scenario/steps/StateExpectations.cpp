@@ -6,6 +6,7 @@
 #include "sandbox/scenario/StepCursor.h"
 #include "sandbox/scenario/StepRun.h"
 #include "sandbox/scenario/steps/StepRows.h"
+#include "sandbox/session/ControlGeometry.h"
 #include "sandbox/session/SandboxSession.h"
 
 namespace sandbox {
@@ -61,9 +62,22 @@ StepOutcome ExpectRow(StepRun& run, const ListCellStep& step) {
     return StepFailed(name + " has " + std::to_string(rows) + " rows; there is no row " +
                       std::to_string(step.row));
   }
-  if (step.column >= columns) {
+  if (!step.cells && step.column >= columns) {
     return StepFailed(name + " has " + std::to_string(columns) + " columns; there is no column " +
                       std::to_string(step.column));
+  }
+  if (step.cells) {
+    // The whole row: every cell, and no more cells than the list has columns.
+    std::string reads;
+    bool same = static_cast<int>(step.cells->size()) == columns;
+    for (int c = 0; c < columns; ++c) {
+      const char* cell = list->GetItemLabel(XItemKind::kCell, step.row, c);
+      const std::string text = cell ? cell : "";
+      reads += (c ? " \"" : "\"") + Readable(text) + "\"";
+      if (same && (*step.cells)[static_cast<size_t>(c)].gbk != text) same = false;
+    }
+    if (same) return {};
+    return StepFailed("row " + std::to_string(step.row) + " reads " + reads);
   }
   const char* label = list->GetItemLabel(XItemKind::kCell, step.row, step.column);
   if (label && step.text.gbk == label) return {};
@@ -87,6 +101,16 @@ StepOutcome ExpectSelected(StepRun& run, const ListSelectionStep& step) {
     why += " (\"" + Readable(key) + "\")";
   }
   return StepFailed(why);
+}
+
+StepOutcome ExpectShown(StepRun& run, const ShownStep& step) {
+  std::vector<int> shown;
+  for (XWindow* window : ShownTopLevelWindows(run.Desktop(), run.Session().Screen().WorldWindow()))
+    shown.push_back(NameOf(window));
+  if (shown == step.ids) return {};
+  std::string text;
+  for (int id : shown) text += (text.empty() ? "" : " ") + std::to_string(id);
+  return StepFailed("shown: " + (text.empty() ? std::string("none") : text));
 }
 
 StepOutcome ExpectBox(StepRun& run, const TextMatchStep& step, Presence presence) {
@@ -192,18 +216,46 @@ std::vector<StepKind> StateExpectationSteps() {
       [](StepRun& run, const ControlStep& step) { return ExpectEnabled(run, step, false); }));
   rows.push_back(StepRow<ListCellStep>(
       "expect row", kSection, kRole,
-      {{"expect row 10205 0 0 \"慕容云海\"", "expect row 10000/10205 3 6 \"在线\""},
+      {{"expect row 10205 0 0 \"慕容云海\"", "expect row 10000/10205 3 6 \"在线\"",
+        "expect row 10000/10205 1 cells \"赵子墨\" \"副族长\" \"86\" \"剑客\" \"1200\" "
+        "\"05-01\" \"在线\""},
        "the cell of that row and column (both from 0, in the list's order, whether in view or "
-       "not) of the list control reads exactly that text"},
+       "not) of the list control reads exactly that text; with `cells`, the whole row: one text "
+       "for each column, in order, and no more (an empty cell reads `\"\"`)"},
       [](StepCursor& in) {
         ListCellStep step;
         step.list = in.Path("a list's control path");
         step.row = static_cast<int>(in.Number("a row", 0, 1000000));
+        if (in.PeekIsWord("cells")) {
+          in.Take("cells");
+          step.cells.emplace();
+          step.cells->push_back(in.Text("a cell's text"));
+          while (!in.AtEnd()) step.cells->push_back(in.Text("a cell's text"));
+          return step;
+        }
         step.column = static_cast<int>(in.Number("a column", 0, 1000));
         step.text = in.Text("the cell's text");
         return step;
       },
       ExpectRow));
+  rows.push_back(StepRow<ShownStep>(
+      "expect shown", kSection, kRole,
+      {{"expect shown 10000", "expect shown 10000 12000", "expect shown none"},
+       "the module's shown top-level windows are exactly these, bottom first (the topmost last), "
+       "each named by the id a path starts with; `none`: no window of the module is shown"},
+      [](StepCursor& in) {
+        ShownStep step;
+        if (in.PeekIsWord("none")) {
+          in.Take("none");
+          return step;
+        }
+        step.ids.push_back(static_cast<int>(in.Number("a window id", 0, 0x7FFFFFFF)));
+        while (!in.AtEnd()) {
+          step.ids.push_back(static_cast<int>(in.Number("a window id", 0, 0x7FFFFFFF)));
+        }
+        return step;
+      },
+      ExpectShown));
   rows.push_back(StepRow<ListSelectionStep>(
       "expect selected", kSection, kRole,
       {{"expect selected 10205 0", "expect selected 10000/10205 none"},
