@@ -3,11 +3,7 @@
 // pixels read back from the X server and compared with the headless picture of the same state,
 // which a scenario reaches in this process: the window shows what the sandbox's pictures show
 // and the tester's input does what the scenario's steps do.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,81 +23,15 @@
 #include "sandbox/session/SandboxSession.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/playwindow/XScreen.h"
+#include "tests/playwindow/XSession.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr std::chrono::seconds kPatience{15};  // for the display, the window, each state
-
-// A child process, ended (politely, then not) when it goes.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-        const std::string& log, int keepFd = -1) {
-    m_pid = fork();
-    if (m_pid != 0) return;
-    for (const std::string& assignment : environment) putenv(strdup(assignment.c_str()));
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(out, 2);
-    }
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keepFd && fd != out) close(fd);
-    }
-    if (out >= 0 && out != keepFd) close(out);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() { Stop(); }
-
-  bool Running() {
-    if (m_pid <= 0 || m_done) return false;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_done = true;
-      m_status = status;
-      return false;
-    }
-    return true;
-  }
-  // The exit status once it ended by itself within the patience, else nothing.
-  std::optional<int> Wait(std::chrono::milliseconds patience) {
-    const Clock::time_point end = Clock::now() + patience;
-    while (Running() && Clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!m_done || !WIFEXITED(m_status)) return std::nullopt;
-    return WEXITSTATUS(m_status);
-  }
-  void Stop() {
-    if (!Running()) return;
-    kill(m_pid, SIGTERM);
-    if (!Wait(std::chrono::milliseconds(2000))) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, &m_status, 0);
-      m_done = true;
-    }
-  }
-
- private:
-  pid_t m_pid = -1;
-  bool m_done = false;
-  int m_status = 0;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using xsession::Child;
+using xsession::Clock;
+using xsession::kPatience;
+using xsession::ReadFile;
 
 class PlayWindow : public ::testing::Test {
  protected:
@@ -139,26 +68,11 @@ class PlayWindow : public ::testing::Test {
   }
 
   void StartDisplay() {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    m_xvfb = std::make_unique<Child>(
-        std::vector<std::string>{KINHALL_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{}, m_folder / "xvfb.log", fds[1]);
-    close(fds[1]);
-    // Xvfb writes the display's number once it takes connections.
-    std::string number;
-    const Clock::time_point end = Clock::now() + kPatience;
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    while (Clock::now() < end && number.find('\n') == std::string::npos && m_xvfb->Running()) {
-      char buffer[16];
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n > 0) number.append(buffer, static_cast<size_t>(n));
-      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) return;
-    m_name = ":" + number.substr(0, number.find('\n'));
+    xsession::VirtualDisplay display =
+        xsession::StartVirtualDisplay(KINHALL_XVFB, m_folder / "xvfb.log");
+    m_xvfb = std::move(display.server);
+    if (display.name.empty()) return;
+    m_name = display.name;
     m_screen = std::make_unique<XScreen>(m_name);
   }
 
@@ -188,12 +102,8 @@ class PlayWindow : public ::testing::Test {
 
   // Real input through the X server.
   void Xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{KINHALL_XDOTOOL};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    // xdotool reads the text it types as multi-byte characters of its locale, which on a
-    // machine with no locale set is C, where Chinese is no text at all.
-    Child tool(argv, {"DISPLAY=" + m_name, "LC_ALL=C.UTF-8"}, m_folder / "xdotool.log");
-    ASSERT_EQ(tool.Wait(kPatience), 0) << ReadFile(m_folder / "xdotool.log");
+    ASSERT_EQ(xsession::RunXdotool(KINHALL_XDOTOOL, m_name, arguments, m_folder / "xdotool.log"), 0)
+        << ReadFile(m_folder / "xdotool.log");
   }
   void MoveTo(POINT pt) {
     Xdotool({"mousemove", "--sync", std::to_string(m_screen->Origin().x + pt.x),

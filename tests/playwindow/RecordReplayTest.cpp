@@ -1,11 +1,7 @@
 // kinhall-sandbox --play --record for real: a tester's session on a virtual X display (Xvfb),
 // played with real X input (xdotool), is written as a scenario; the scenario, run headless by
 // the program, gives the pictures the tester took (the status line aside) and the transcript.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +10,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,74 +21,16 @@
 #include "sandbox/session/SandboxSession.h"
 #include "tests/e2e/SandboxRun.h"
 #include "tests/playwindow/XScreen.h"
+#include "tests/playwindow/XSession.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr std::chrono::seconds kPatience{15};
-
-// A child process with its output in a file, ended when it goes.
-class Process {
- public:
-  Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-          const std::string& log, int keepFd = -1) {
-    m_pid = fork();
-    if (m_pid != 0) return;
-    for (const std::string& assignment : environment) putenv(strdup(assignment.c_str()));
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(out, 2);
-    }
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keepFd && fd != out) close(fd);
-    }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-  ~Process() {
-    if (!Running()) return;
-    kill(m_pid, SIGTERM);
-    if (!Wait(std::chrono::milliseconds(2000))) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, &m_status, 0);
-    }
-  }
-
-  bool Running() {
-    if (m_pid <= 0 || m_done) return false;
-    if (waitpid(m_pid, &m_status, WNOHANG) != m_pid) return true;
-    m_done = true;
-    return false;
-  }
-  std::optional<int> Wait(std::chrono::milliseconds patience) {
-    const Clock::time_point end = Clock::now() + patience;
-    while (Running() && Clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!m_done || !WIFEXITED(m_status)) return std::nullopt;
-    return WEXITSTATUS(m_status);
-  }
-
- private:
-  pid_t m_pid = -1;
-  bool m_done = false;
-  int m_status = 0;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using xsession::Child;
+using xsession::Clock;
+using xsession::kPatience;
+using xsession::ReadFile;
 
 std::vector<std::string> Lines(const std::string& path) {
   std::vector<std::string> lines;
@@ -115,30 +52,16 @@ class RecordReplay : public ::testing::Test {
   RecordReplay() : m_folder("record-replay"), session(e2e::ModuleSession()) {}
 
   void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    m_xvfb = std::make_unique<Process>(
-        std::vector<std::string>{KINHALL_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{}, m_folder / "xvfb.log", fds[1]);
-    close(fds[1]);
-    std::string number;
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    for (const Clock::time_point end = Clock::now() + kPatience;
-         Clock::now() < end && number.find('\n') == std::string::npos && m_xvfb->Running();) {
-      char buffer[16];
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n > 0) number.append(buffer, static_cast<size_t>(n));
-      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    close(fds[0]);
-    ASSERT_NE(number.find('\n'), std::string::npos) << ReadFile(m_folder / "xvfb.log");
-    m_display = ":" + number.substr(0, number.find('\n'));
+    xsession::VirtualDisplay display =
+        xsession::StartVirtualDisplay(KINHALL_XVFB, m_folder / "xvfb.log");
+    m_xvfb = std::move(display.server);
+    ASSERT_FALSE(display.name.empty()) << ReadFile(m_folder / "xvfb.log");
+    m_display = display.name;
     m_screen = std::make_unique<XScreen>(m_display);
     ASSERT_TRUE(m_screen->IsOpen());
 
     const char* asan = std::getenv("ASAN_OPTIONS");
-    m_program = std::make_unique<Process>(
+    m_program = std::make_unique<Child>(
         std::vector<std::string>{KINHALL_SANDBOX_PROGRAM, "--play", "--record",
                                  m_folder / "session.scn", "--out", m_folder / "played"},
         std::vector<std::string>{
@@ -171,10 +94,9 @@ class RecordReplay : public ::testing::Test {
     ASSERT_TRUE(result.ok()) << e2e::Failures(result);
   }
   void Xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{KINHALL_XDOTOOL};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Process tool(argv, {"DISPLAY=" + m_display}, m_folder / "xdotool.log");
-    ASSERT_EQ(tool.Wait(kPatience), 0) << ReadFile(m_folder / "xdotool.log");
+    ASSERT_EQ(xsession::RunXdotool(KINHALL_XDOTOOL, m_display, arguments, m_folder / "xdotool.log"),
+              0)
+        << ReadFile(m_folder / "xdotool.log");
   }
   // Where the in-process step clicked, clicked for real.
   void ClickWhereTheStepDid(int button) {
@@ -205,8 +127,8 @@ class RecordReplay : public ::testing::Test {
 
   e2e::ScratchFolder m_folder;
   sandbox::SandboxSession session;
-  std::unique_ptr<Process> m_xvfb;
-  std::unique_ptr<Process> m_program;
+  std::unique_ptr<Child> m_xvfb;
+  std::unique_ptr<Child> m_program;
   std::string m_display;
   std::unique_ptr<XScreen> m_screen;
 };
@@ -254,9 +176,9 @@ TEST_F(RecordReplay, ARecordedSessionReplaysHeadlessToThePicturesAndTranscript) 
   }
 
   // The replay, as a developer runs it: the program, headless, a picture after every step.
-  Process replay({KINHALL_SANDBOX_PROGRAM, "--every-step", "--out", m_folder / "replayed",
-                  m_folder / "session.scn"},
-                 {"DISPLAY="}, m_folder / "replay.log");
+  Child replay({KINHALL_SANDBOX_PROGRAM, "--every-step", "--out", m_folder / "replayed",
+                m_folder / "session.scn"},
+               {"DISPLAY="}, m_folder / "replay.log");
   ASSERT_EQ(replay.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_folder / "replay.log");
   std::string replayed;
   for (const fs::directory_entry& entry : fs::directory_iterator(m_folder / "replayed")) {
