@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "host/CallingConvention.h"
 #include "host/HostActors.h"
 #include "host/IHost.h"
 
@@ -45,15 +46,6 @@ class IKinhallPart : public IActorPart {
 };
 
 enum : int { kKinhallInterfaceVersion = 1 };
-
-// The C calling convention, spelled out: the game calls in and links against these names with it.
-#ifndef KH_CDECL
-#ifdef _WIN32
-#define KH_CDECL __cdecl
-#else
-#define KH_CDECL
-#endif
-#endif
 
 #ifdef _WIN32
 #define KH_MODULE_EXPORT extern "C" __declspec(dllexport)
