@@ -21,24 +21,33 @@ namespace {
 
 using namespace benchmembers;
 
-void BM_MemberPageFill(benchmark::State& state) {
-  const int members = static_cast<int>(state.range(0));
+// The member page filled once with the blocks and sorted by activity, as the streams below find
+// it; null (the benchmark skipped with the reason) when the module or the page failed.
+ListCtrl* FilledSortedPage(benchmark::State& state, int members,
+                           const std::vector<std::vector<uint8_t>>& blocks) {
   ClanPanelWnd* panel = OpenPanel();
   if (!panel) {
     state.SkipWithError("the module did not start");
-    return;
+    return nullptr;
   }
-  const std::vector<std::vector<uint8_t>> blocks = MemberListBlocks(members);
   Deliver(blocks);
   ListCtrl* list = MemberListOf(panel);
   if (!panel->IsVisible() || !list || list->GetItemCount() != members) {
     state.SkipWithError("the member page did not fill");
-    return;
+    return nullptr;
   }
   int sortColumn = -1;
   bool ascending = true;
   list->GetSortState(&sortColumn, &ascending);
   if (sortColumn != kActivityColumn) list->SortByHeader(kActivityColumn);
+  return list;
+}
+
+void BM_MemberPageFill(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  const std::vector<std::vector<uint8_t>> blocks = MemberListBlocks(members);
+  ListCtrl* list = FilledSortedPage(state, members, blocks);
+  if (!list) return;
   XDesktop* desktop = CTrellisHelper::GetGameDesktop();
   desktop->RenderAll();
 
@@ -64,22 +73,9 @@ BENCHMARK(BM_MemberPageFill)
 // must fit a 60 fps frame (16 ms).
 void BM_MemberListLongestMessage(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
-  ClanPanelWnd* panel = OpenPanel();
-  if (!panel) {
-    state.SkipWithError("the module did not start");
-    return;
-  }
   const std::vector<std::vector<uint8_t>> blocks = MemberListBlocks(members);
-  Deliver(blocks);
-  ListCtrl* list = MemberListOf(panel);
-  if (!list || list->GetItemCount() != members) {
-    state.SkipWithError("the member page did not fill");
-    return;
-  }
-  int sortColumn = -1;
-  bool ascending = true;
-  list->GetSortState(&sortColumn, &ascending);
-  if (sortColumn != kActivityColumn) list->SortByHeader(kActivityColumn);
+  ListCtrl* list = FilledSortedPage(state, members, blocks);
+  if (!list) return;
   XDesktop* desktop = CTrellisHelper::GetGameDesktop();
   sandbox::SandboxHost* host = Host();
   std::vector<double> longest;
