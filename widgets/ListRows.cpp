@@ -29,7 +29,7 @@ void ListRows::Clear() {
   m_special.clear();
   m_bitmaps.clear();
   m_bitmapRefs.clear();
-  m_textUsed = 1;
+  RewindTexts();
   m_liveTextBytes = 0;
   m_staleTextBytes = 0;
 }
@@ -141,7 +141,7 @@ void ListRows::DropText(uint32_t slot, int col) {
 }
 
 void ListRows::RewriteLength(Ref ref, size_t length) {
-  char* at = m_text.get() + ref;
+  char* at = StoredAt(m_textBlocks, ref);
   if (static_cast<uint8_t>(*at) == kLongLength) {
     const uint32_t stored = static_cast<uint32_t>(length);
     std::memcpy(at + 1, &stored, 4);
@@ -150,32 +150,44 @@ void ListRows::RewriteLength(Ref ref, size_t length) {
   }
 }
 
-bool ListRows::GrowText(size_t need) {
-  // References are 32-bit offsets: the store ends before 4 GB.
-  const size_t limit = std::numeric_limits<Ref>::max();
-  if (need > limit - m_textUsed) return false;
-  size_t size = std::max(m_textSize, kTextBlockSize);
-  while (size - m_textUsed < need) size = size > limit / 2 ? limit : size * 2;
-  if (size == m_textSize) return true;
-  std::unique_ptr<char[]> grown(new char[size]);
-  if (m_textUsed > 0 && m_text) std::memcpy(grown.get(), m_text.get(), m_textUsed);
-  m_text = std::move(grown);
-  m_textSize = size;
+void ListRows::RewindTexts() {
+  m_textBlock = 0;
+  m_textUsed = 1;
+}
+
+size_t ListRows::TextRoom() const {
+  if (m_textBlock >= m_textBlocks.size() || m_textUsed >= kTextBlockSize) return 0;
+  return m_textBlocks[m_textBlock].size - m_textUsed;
+}
+
+bool ListRows::NextTextBlock(size_t need) {
+  size_t next = m_textBlock < m_textBlocks.size() ? m_textBlock + 1 : m_textBlock;
+  while (next < m_textBlocks.size() && m_textBlocks[next].size < need + (next == 0 ? 1 : 0)) {
+    ++next;
+  }
+  if (next >= m_textBlocks.size()) {
+    next = m_textBlocks.size();
+    const size_t size = std::max(kTextBlockSize, need + (next == 0 ? 1 : 0));
+    const size_t numbers = (size + kTextBlockSize - 1) / kTextBlockSize;
+    // References are 32-bit: block numbers end at 4 GB of them.
+    const size_t limit = (size_t{std::numeric_limits<Ref>::max()} + 1) / kTextBlockSize;
+    if (numbers > limit || next > limit - numbers) return false;
+    TextBlock block;
+    block.size = size;
+    block.bytes.reset(new char[size]);
+    m_textBlocks.push_back(std::move(block));
+    m_textBlocks.resize(next + numbers);
+  }
+  m_textBlock = next;
+  m_textUsed = next == 0 ? 1 : 0;
   return true;
 }
 
 ListRows::Ref ListRows::StoreText(const char* text, size_t length) {
   const size_t need = LengthBytes(length) + length + 1;
-  if (m_textUsed + need > m_textSize) {
-    // The text may be one of the store's, which moves as it grows.
-    const char* base = m_text.get();
-    const bool inside = base != nullptr && text >= base && text < base + m_textUsed;
-    const size_t offset = inside ? static_cast<size_t>(text - base) : 0;
-    if (!GrowText(need)) return 0;
-    if (inside) text = m_text.get() + offset;
-  }
-  const Ref ref = static_cast<Ref>(m_textUsed);
-  char* at = m_text.get() + m_textUsed;
+  if (TextRoom() < need && !NextTextBlock(need)) return 0;
+  const Ref ref = CursorRef();
+  char* at = m_textBlocks[m_textBlock].bytes.get() + m_textUsed;
   if (length < kLongLength) {
     *at++ = static_cast<char>(length);
   } else {
@@ -185,7 +197,7 @@ ListRows::Ref ListRows::StoreText(const char* text, size_t length) {
     at += 4;
   }
   // Short texts (most list texts) are two overlapping moves of a fixed size, all within the
-  // text; the source is never the bytes being written (those lie past the store's texts).
+  // text. Blocks never move, so a text of another cell may be the source.
   if (length >= 8 && length <= 16) {
     uint64_t head;
     uint64_t tail;
@@ -215,15 +227,15 @@ ListRows::Ref ListRows::StoreText(const char* text, size_t* length) {
   // List texts are short: copying while looking for the zero byte reads each byte once, behind a
   // one-byte length. A text that does not fit what is left of the store, or is long, is measured
   // and placed as a whole.
-  if (m_textSize > m_textUsed + 1) {
-    char* at = m_text.get() + m_textUsed;
-    const size_t room = std::min<size_t>(m_textSize - m_textUsed - 1, kLongLength);
-    for (size_t n = 0; n < room; ++n) {
+  const size_t room = std::min<size_t>(TextRoom(), kLongLength + 1);
+  if (room > 1) {
+    char* at = m_textBlocks[m_textBlock].bytes.get() + m_textUsed;
+    for (size_t n = 0; n + 1 < room; ++n) {
       const char c = text[n];
       at[n + 1] = c;
       if (c == '\0') {
         at[0] = static_cast<char>(n);
-        const Ref ref = static_cast<Ref>(m_textUsed);
+        const Ref ref = CursorRef();
         m_textUsed += n + 2;
         m_liveTextBytes += n + 1;
         *length = n;
@@ -332,27 +344,18 @@ void ListRows::SetValueOnly(int row, int col, int value) {
 
 void ListRows::CompactTextsIfStale() {
   if (m_staleTextBytes <= kStaleTextFloor || m_staleTextBytes <= m_liveTextBytes) return;
-  const uint32_t slots = static_cast<uint32_t>(m_order.size());
-  size_t need = 1;
-  for (uint32_t slot = 0; slot < slots; ++slot) {
-    for (int col = 0; col < m_columns; ++col) {
-      const Ref ref = IsBitmapColumn(col) ? 0 : RefAt(slot, col);
-      if (ref != 0) need += LengthBytes(LengthAt(ref)) + LengthAt(ref) + 1;
-    }
-  }
-  std::unique_ptr<char[]> old = std::move(m_text);
-  const char* from = old.get();
-  m_textSize = std::max(kTextBlockSize, need + need / 2);
-  m_text.reset(new char[m_textSize]);
-  m_textUsed = 1;
+  std::vector<TextBlock> old;
+  old.swap(m_textBlocks);
+  RewindTexts();
   m_liveTextBytes = 0;
   m_staleTextBytes = 0;
+  const uint32_t slots = static_cast<uint32_t>(m_order.size());
   for (uint32_t slot = 0; slot < slots; ++slot) {
     for (int col = 0; col < m_columns; ++col) {
       Ref* refs = IsBitmapColumn(col) ? nullptr : RefsOf(slot, col);
       if (refs == nullptr || refs[slot % kRowsPerBlock] == 0) continue;
       Ref& ref = refs[slot % kRowsPerBlock];
-      const char* at = from + ref;
+      const char* at = StoredAt(old, ref);
       size_t length = static_cast<uint8_t>(*at);
       const char* text = at + 1;
       if (length == kLongLength) {

@@ -7,10 +7,10 @@
 // a 32-bit value and a 32-bit reference (a text's offset in the store, or a bitmap's number); a
 // column's references in a block are made only when one of its cells there first holds a text or
 // a bitmap, so a column of values alone costs 4 bytes a row. A text is copied once into the store
-// behind its length, zero-terminated; a new text no longer than the old one is written over it.
-// Texts replaced or removed are counted, and when they outweigh the texts in use (and 64 KB) the
-// texts are copied afresh into a new store. Clearing keeps every block and the store for the next
-// rows: no cell and no text is allocated or freed on its own.
+// behind its length, zero-terminated, in blocks that never move; a new text no longer than the old
+// one is written over it. Texts replaced or removed are counted, and when they outweigh the texts
+// in use (and 64 KB) the texts are copied afresh into a new store. Clearing keeps every block and
+// the store for the next rows: no cell and no text is allocated or freed on its own.
 //
 // A text pointer stays valid until the rows next change.
 #pragma once
@@ -108,12 +108,21 @@ class ListRows {
 
   // A stored text: its length sits before it, in one byte below 255, else 255 and 4 bytes.
   static constexpr uint8_t kLongLength = 255;
+  struct TextBlock {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;  // 0: a number taken by the longer block before it
+  };
+  // Where the reference's length stands (kTextBlockSize bytes of references to a block number;
+  // a text starts within its block's first kTextBlockSize bytes, a longer block's rest is its).
+  static char* StoredAt(const std::vector<TextBlock>& blocks, Ref ref) {
+    return blocks[ref / kTextBlockSize].bytes.get() + ref % kTextBlockSize;
+  }
   const char* TextAt(Ref ref) const {
-    const char* at = m_text.get() + ref;
+    const char* at = StoredAt(m_textBlocks, ref);
     return at + (static_cast<uint8_t>(*at) == kLongLength ? 5 : 1);
   }
   size_t LengthAt(Ref ref) const {
-    const char* at = m_text.get() + ref;
+    const char* at = StoredAt(m_textBlocks, ref);
     if (static_cast<uint8_t>(*at) != kLongLength) return static_cast<uint8_t>(*at);
     uint32_t length;
     std::memcpy(&length, at + 1, 4);
@@ -130,13 +139,18 @@ class ListRows {
   uint32_t AddSlot(int index);
   // Counts the cell's text as replaced and empties it.
   void DropText(uint32_t slot, int col);
-  // A copy of length bytes of text (which may be a text of the store) behind its length and
-  // before a zero byte; 0 when the store cannot grow that far.
+  // A copy of length bytes of text behind its length and before a zero byte; 0 when the store
+  // cannot grow that far.
   Ref StoreText(const char* text, size_t length);
   // The same for a zero-terminated text; *length is set to its length.
   Ref StoreText(const char* text, size_t* length);
-  // Room for need more bytes in the store (its texts move); false when it cannot grow.
-  bool GrowText(size_t need);
+  // Moves the text cursor to the next block with room for need bytes, made when none has room;
+  // false when the references cannot reach another block.
+  bool NextTextBlock(size_t need);
+  // Puts the text cursor at the start of the first block.
+  void RewindTexts();
+  size_t TextRoom() const;
+  Ref CursorRef() const { return static_cast<Ref>(m_textBlock * kTextBlockSize + m_textUsed); }
   void CompactTextsIfStale();
   // Stores the text anew for the slot's cell at col, its old text counted as replaced.
   void PlaceText(uint32_t slot, int col, const char* text, size_t length);
@@ -149,9 +163,9 @@ class ListRows {
   std::vector<uint8_t> m_special;                   // by slot
   std::vector<IBitmap*> m_bitmaps;                  // bitmap reference - 1 -> bitmap
   std::unordered_map<IBitmap*, Ref> m_bitmapRefs;
-  std::unique_ptr<char[]> m_text;  // the text store; offset 0 is no text's
-  size_t m_textUsed = 1;           // offset 0 stays unused
-  size_t m_textSize = 0;
-  size_t m_liveTextBytes = 0;   // texts of the cells, zero bytes included
-  size_t m_staleTextBytes = 0;  // replaced and removed texts still in the store
+  std::vector<TextBlock> m_textBlocks;  // those after the cursor's block are unused
+  size_t m_textBlock = 0;               // the cursor's block
+  size_t m_textUsed = 1;                // bytes used in it (reference 0 is no text's)
+  size_t m_liveTextBytes = 0;           // texts of the cells, zero bytes included
+  size_t m_staleTextBytes = 0;          // replaced and removed texts still in the store
 };
