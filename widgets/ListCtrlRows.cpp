@@ -95,6 +95,31 @@ bool ListCtrl::SetItemImage(int row, int col, int state) {
   return true;
 }
 
+bool ListCtrl::SetItemImages(int row, int first, const int* states, int count) {
+  if (!ValidRow(row) || states == nullptr) return false;
+  bool all = true;
+  bool changed = false;
+  for (int i = 0; i < count; ++i) {
+    const int col = first + i;
+    if (!ValidColumn(col)) {
+      all = false;
+      continue;
+    }
+    const int type = m_columns[col].itemType;
+    const int state = states[i];
+    if ((type == kListItemFourState && (state < 0 || state > 3)) ||
+        (type == kListItemFlag && (state < 0 || state > 1))) {
+      all = false;
+      continue;
+    }
+    m_rows.SetValueOnly(row, col, state);
+    if (col == m_keyColumn) m_rows.SetSpecial(row, false);
+    changed = true;
+  }
+  if (changed) RowsChanged();
+  return all;
+}
+
 int ListCtrl::DeleteItem(int row) {
   if (!ValidRow(row)) return -1;
   m_rows.Erase(row);
@@ -137,6 +162,13 @@ int ListCtrl::GetItemData(int row, int col) const {
   col = KeyColumnOr(col);
   if (!ValidRow(row) || !ValidColumn(col)) return 0;
   return m_rows.Value(row, col);
+}
+
+int ListCtrl::GetRowData(int row, int first, int count, int* values) const {
+  if (!ValidRow(row) || !ValidColumn(first) || values == nullptr) return 0;
+  const int read = std::min(count, GetColumnCount() - first);
+  for (int i = 0; i < read; ++i) values[i] = m_rows.Value(row, first + i);
+  return std::max(read, 0);
 }
 
 int ListCtrl::GetItemDataStrict(int row, int col) const {

@@ -83,9 +83,15 @@ class MemberAccWnd : public ClanMainWnd {
 
   // The leader and the vice leaders edit rights.
   bool PlayerEditsRights() const;
-  // The mask the row shows: reported with bits 0 to 4 as its cells are ticked (a bit whose column
-  // the script left out stays as reported).
-  uint32_t ShownMask(int row, uint32_t reported) const;
+  // A row's member id, the rights the server reported for it (its id's last entry), and the mask
+  // it shows: reported with bits 0 to 4 as its cells are ticked (a bit whose column the script
+  // left out stays as reported).
+  struct RowMasks {
+    uint32_t id;
+    uint32_t reported;
+    uint32_t shown;
+  };
+  RowMasks ReadRow(int row) const;
   using Edits = std::unordered_map<uint32_t, Edit>;
   // What CellState asks of the player and the clan, asked once for a whole rebuild.
   struct RowRule {
@@ -100,8 +106,6 @@ class MemberAccWnd : public ClanMainWnd {
   // when none does: each entry's own rights are its id's).
   void AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
               const std::unordered_map<uint32_t, uint32_t>* lastRights);
-  // The rights mask the server reported for the member of a row (the last entry of his id).
-  uint32_t ReportedRights(int row) const;
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
