@@ -272,6 +272,8 @@ class ListCtrl : public XWindow, public XItemGeometry {
 
   bool ValidRow(int row) const { return row >= 0 && row < m_rows.Count(); }
   bool ValidColumn(int col) const { return col >= 0 && col < static_cast<int>(m_columns.size()); }
+  // Whether SetItemImage takes the state for the column.
+  bool ImageStateFits(int col, int state) const;
   int KeyColumnOr(int col) const { return ValidColumn(col) ? col : m_keyColumn; }
   int FontHeight() const;
   void ClearHeaderHover();

@@ -342,6 +342,20 @@ void ListRows::SetValueOnly(int row, int col, int value) {
   CompactTextsIfStale();
 }
 
+void ListRows::Values(int row, int first, int count, int* values) const {
+  const uint32_t slot = m_order[row];
+  for (int i = 0; i < count; ++i) values[i] = ValueAt(slot, first + i);
+}
+
+void ListRows::SetValuesOnly(int row, int first, const int* values, int count) {
+  const uint32_t slot = m_order[row];
+  for (int i = 0; i < count; ++i) {
+    DropText(slot, first + i);
+    ValueAt(slot, first + i) = values[i];
+  }
+  CompactTextsIfStale();
+}
+
 void ListRows::CompactTextsIfStale() {
   if (m_staleTextBytes <= kStaleTextFloor || m_staleTextBytes <= m_liveTextBytes) return;
   std::vector<TextBlock> old;

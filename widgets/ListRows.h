@@ -72,6 +72,10 @@ class ListRows {
   // The cell holds only the bitmap (bitmap columns) or only the value (text emptied).
   void SetBitmap(int row, int col, IBitmap* bitmap);
   void SetValueOnly(int row, int col, int value);
+  // Values of columns first .. first + count - 1 (the caller's to check) read, or set as
+  // SetValueOnly does, in one go.
+  void Values(int row, int first, int count, int* values) const;
+  void SetValuesOnly(int row, int first, const int* values, int count);
   void SetValue(int row, int col, int value) { ValueOf(row, col) = value; }
   void SetSpecial(int row, bool special) { m_special[m_order[row]] = special ? 1 : 0; }
 
