@@ -92,9 +92,15 @@ bool ListRows::InsertRow(int index, const std::string_view* texts, const int* va
   if (m_columns <= 0) return false;
   const uint32_t slot = AddSlot(index);
   m_special[slot] = special ? 1 : 0;
-  for (int col = 0; col < m_columns; ++col) {
-    int32_t& value = ValueAt(slot, col);
-    value = 0;
+  // The row's places, taken once: storing a text writes bytes the compiler cannot tell apart
+  // from the members.
+  const size_t at = slot % kRowsPerBlock;
+  int32_t* const cellValues = m_valueBlocks[slot / kRowsPerBlock].get() + at;
+  std::unique_ptr<Ref[]>* const refs =
+      m_refBlocks.data() + static_cast<size_t>(slot / kRowsPerBlock) * m_columns;
+  const int columnCount = m_columns;
+  for (int col = 0; col < columnCount; ++col) {
+    int32_t value = 0;
     Ref ref = 0;
     if (!IsBitmapColumn(col) && col < count && col < 32 && ((columns >> col) & 1u) != 0 &&
         texts[col].data() != nullptr) {
@@ -105,7 +111,13 @@ bool ListRows::InsertRow(int index, const std::string_view* texts, const int* va
         ref = StoreText(texts[col].data(), length);
       }
     }
-    PutRef(slot, col, ref);
+    cellValues[col * kRowsPerBlock] = value;
+    if (refs[col]) {
+      refs[col][at] = ref;
+    } else if (ref != 0) {
+      refs[col].reset(new Ref[kRowsPerBlock]());
+      refs[col][at] = ref;
+    }
   }
   return true;
 }
@@ -344,14 +356,16 @@ void ListRows::SetValueOnly(int row, int col, int value) {
 
 void ListRows::Values(int row, int first, int count, int* values) const {
   const uint32_t slot = m_order[row];
-  for (int i = 0; i < count; ++i) values[i] = ValueAt(slot, first + i);
+  const int32_t* const cellValues = &ValueAt(slot, 0);
+  for (int i = 0; i < count; ++i) values[i] = cellValues[(first + i) * kRowsPerBlock];
 }
 
 void ListRows::SetValuesOnly(int row, int first, const int* values, int count) {
   const uint32_t slot = m_order[row];
+  int32_t* const cellValues = &ValueAt(slot, 0);
   for (int i = 0; i < count; ++i) {
     DropText(slot, first + i);
-    ValueAt(slot, first + i) = values[i];
+    cellValues[(first + i) * kRowsPerBlock] = values[i];
   }
   CompactTextsIfStale();
 }
