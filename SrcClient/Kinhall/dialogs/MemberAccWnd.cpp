@@ -156,6 +156,47 @@ int MemberAccWnd::RowRule::State(bool editableRow, bool ticked) const {
   return ticked ? kCellFixedTicked : kCellFixedUnticked;
 }
 
+void MemberAccWnd::Edits::Set(uint32_t id, Edit edit) {
+  if (2 * (m_count + 1) > m_slots.size()) Grow();
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = SlotOf(id);; i = (i + 1) & mask) {
+    Slot& slot = m_slots[i];
+    if (slot.edit.bits == 0) {
+      slot.id = id;
+      slot.edit = edit;
+      ++m_count;
+      return;
+    }
+    if (slot.id == id) {
+      slot.edit = edit;
+      return;
+    }
+  }
+}
+
+const MemberAccWnd::Edit* MemberAccWnd::Edits::Find(uint32_t id) const {
+  if (m_count == 0) return nullptr;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = SlotOf(id);; i = (i + 1) & mask) {
+    const Slot& slot = m_slots[i];
+    if (slot.edit.bits == 0) return nullptr;
+    if (slot.id == id) return &slot.edit;
+  }
+}
+
+void MemberAccWnd::Edits::Grow() {
+  std::vector<Slot> old;
+  old.swap(m_slots);
+  const size_t size = old.empty() ? 16 : 2 * old.size();
+  m_slots.resize(size);
+  m_shift = 32;
+  for (size_t n = size; n > 1; n /= 2) --m_shift;
+  m_count = 0;
+  for (const Slot& slot : old) {
+    if (slot.edit.bits != 0) Set(slot.id, slot.edit);
+  }
+}
+
 bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   if (!record || !members) return false;
   if (!PlayerEditsRights()) {
@@ -178,7 +219,7 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   for (int row = 0; row < rows; ++row) {
     const RowMasks masks = ReadRow(row);
     const uint32_t bits = (masks.shown ^ masks.reported) & kRightsMask;
-    if (bits != 0) edits[masks.id] = Edit{bits, masks.shown & bits};
+    if (bits != 0) edits.Set(masks.id, Edit{bits, masks.shown & bits});
   }
 
   m_rightsList->BeginUpdate();
@@ -210,10 +251,9 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
 void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
                           const std::unordered_map<uint32_t, uint32_t>* lastRights) {
   uint32_t shown = member.rights;
-  const auto edit = edits.find(member.id);
-  if (edit != edits.end()) {
+  if (const Edit* edit = edits.Find(member.id)) {
     // An edited bit shows the player's value; the others what the server says now.
-    shown = (member.rights & ~edit->second.bits) | edit->second.values;
+    shown = (member.rights & ~edit->bits) | edit->values;
   }
   uint32_t reported = member.rights;
   if (lastRights) {

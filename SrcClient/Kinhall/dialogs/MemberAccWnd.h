@@ -92,7 +92,26 @@ class MemberAccWnd : public ClanMainWnd {
     uint32_t shown;
   };
   RowMasks ReadRow(int row) const;
-  using Edits = std::unordered_map<uint32_t, Edit>;
+  // The edits by member id, looked up for every row of a rebuild: an open-addressed table (linear
+  // probing, at most half full); an edit changes at least one bit, so a slot of no bits is free.
+  class Edits {
+   public:
+    // The id's edit set, or replaced (an id listed twice is one member).
+    void Set(uint32_t id, Edit edit);
+    const Edit* Find(uint32_t id) const;
+
+   private:
+    struct Slot {
+      uint32_t id = 0;
+      Edit edit{0, 0};
+    };
+    size_t SlotOf(uint32_t id) const { return (id * 2654435769u) >> m_shift; }
+    void Grow();
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    uint32_t m_shift = 32;  // 32 - log2(m_slots.size())
+  };
   // What CellState asks of the player and the clan, asked once for a whole rebuild.
   struct RowRule {
     bool noClan;        // no leader or no player: every cell fixed and unticked
