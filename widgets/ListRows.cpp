@@ -181,8 +181,10 @@ bool ListRows::NextTextBlock(size_t need) {
     next = m_textBlocks.size();
     const size_t size = std::max(kTextBlockSize, need + (next == 0 ? 1 : 0));
     const size_t numbers = (size + kTextBlockSize - 1) / kTextBlockSize;
-    // References are 32-bit: block numbers end at 4 GB of them.
-    const size_t limit = (size_t{std::numeric_limits<Ref>::max()} + 1) / kTextBlockSize;
+    // References are 32-bit: block numbers end at 4 GB of them (counted in 64 bits, which a
+    // 32-bit size_t cannot hold).
+    constexpr uint64_t kReferenceSpace = uint64_t{std::numeric_limits<Ref>::max()} + 1;
+    constexpr size_t limit = static_cast<size_t>(kReferenceSpace / kTextBlockSize);
     if (numbers > limit || next > limit - numbers) return false;
     TextBlock block;
     block.size = size;
