@@ -1,16 +1,17 @@
-// The list control's rows: every cell in blocks of rows, every text in one text store, both owned
-// by the rows and reused after a clear, and the order in which the rows are shown.
+// The list control's rows: every cell in blocks of rows, every text in blocks of bytes, both
+// owned by the rows and reused after a clear, and the order in which the rows are shown.
 //
 // A row lives in a slot (slots 0 .. count - 1, in blocks of kRowsPerBlock rows, stored column by
 // column); the order maps each shown row to its slot, so inserting moves only slot numbers and
 // sorting reorders only them. Removing a row moves the last slot's cells into its slot. A cell is
-// a 32-bit value and a 32-bit reference (a text's offset in the store, or a bitmap's number); a
-// column's references in a block are made only when one of its cells there first holds a text or
-// a bitmap, so a column of values alone costs 4 bytes a row. A text is copied once into the store
-// behind its length, zero-terminated, in blocks that never move; a new text no longer than the old
-// one is written over it. Texts replaced or removed are counted, and when they outweigh the texts
-// in use (and 64 KB) the texts are copied afresh into a new store. Clearing keeps every block and
-// the store for the next rows: no cell and no text is allocated or freed on its own.
+// a 32-bit value and a 32-bit reference (where its text stands, counted in text blocks of
+// kTextBlockSize bytes, or a bitmap's number); a column's references in a block are made only
+// when one of its cells there first holds a text or a bitmap, so a column of values alone costs
+// 4 bytes a row. A text is copied once into the current text block behind its length,
+// zero-terminated; blocks never move; a new text no longer than the old one is written over it.
+// Texts replaced or removed are counted, and when they outweigh the texts in use (and 64 KB) the
+// texts are copied afresh into new blocks. Clearing keeps every block for the next rows: no cell
+// and no text is allocated or freed on its own.
 //
 // A text pointer stays valid until the rows next change.
 #pragma once
