@@ -178,6 +178,12 @@ class ListCtrl : public XWindow, public XItemGeometry {
   // for a key text without data (or null arrays), as InsertItem for a null text.
   bool InsertRow(int index, const std::string_view* texts, const int* values, int count,
                  bool special);
+  // SetItemImage for columns first .. first + count - 1 of the row (each state checked as there)
+  // in one go; false when any cell refused its state.
+  bool SetItemImages(int row, int first, const int* states, int count);
+  // The values of columns first .. first + count - 1 of the row into values, those up to the last
+  // column; answers how many were read (0 for a bad row or first column).
+  int GetRowData(int row, int first, int count, int* values) const;
   // Marks a column as holding numbers: it sorts by its cells' values as signed 32-bit numbers
   // (the window gives each number as the value of its text). False for a bad column.
   bool SetColumnNumeric(int col, bool numeric);
@@ -266,6 +272,8 @@ class ListCtrl : public XWindow, public XItemGeometry {
 
   bool ValidRow(int row) const { return row >= 0 && row < m_rows.Count(); }
   bool ValidColumn(int col) const { return col >= 0 && col < static_cast<int>(m_columns.size()); }
+  // Whether SetItemImage takes the state for the column.
+  bool ImageStateFits(int col, int state) const;
   int KeyColumnOr(int col) const { return ValidColumn(col) ? col : m_keyColumn; }
   int FontHeight() const;
   void ClearHeaderHover();

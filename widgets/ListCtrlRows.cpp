@@ -95,6 +95,35 @@ bool ListCtrl::SetItemImage(int row, int col, int state) {
   return true;
 }
 
+bool ListCtrl::SetItemImages(int row, int first, const int* states, int count) {
+  if (!ValidRow(row) || states == nullptr) return false;
+  // The run's cells that take their states at once; one refused is left as it is, as
+  // SetItemImage leaves it.
+  bool all = true;
+  bool changed = false;
+  for (int i = 0; i < count;) {
+    int end = i;
+    while (end < count && ImageStateFits(first + end, states[end])) ++end;
+    if (end > i) {
+      m_rows.SetValuesOnly(row, first + i, states + i, end - i);
+      if (m_keyColumn >= first + i && m_keyColumn < first + end) m_rows.SetSpecial(row, false);
+      changed = true;
+    }
+    if (end < count) all = false;
+    i = end + 1;
+  }
+  if (changed) RowsChanged();
+  return all;
+}
+
+bool ListCtrl::ImageStateFits(int col, int state) const {
+  if (!ValidColumn(col)) return false;
+  const int type = m_columns[col].itemType;
+  if (type == kListItemFourState && (state < 0 || state > 3)) return false;
+  if (type == kListItemFlag && (state < 0 || state > 1)) return false;
+  return true;
+}
+
 int ListCtrl::DeleteItem(int row) {
   if (!ValidRow(row)) return -1;
   m_rows.Erase(row);
@@ -137,6 +166,13 @@ int ListCtrl::GetItemData(int row, int col) const {
   col = KeyColumnOr(col);
   if (!ValidRow(row) || !ValidColumn(col)) return 0;
   return m_rows.Value(row, col);
+}
+
+int ListCtrl::GetRowData(int row, int first, int count, int* values) const {
+  if (!ValidRow(row) || !ValidColumn(first) || values == nullptr) return 0;
+  const int read = std::max(std::min(count, GetColumnCount() - first), 0);
+  if (read > 0) m_rows.Values(row, first, read, values);
+  return read;
 }
 
 int ListCtrl::GetItemDataStrict(int row, int col) const {

@@ -180,6 +180,33 @@ TEST_F(RightsTest, ThePlayersTicksSurviveARefreshBitByBit) {
   }
 }
 
+// Many members' ticks survive a refresh; an id listed twice is one member, whose last row's ticks
+// are the ones both his rows show afterwards.
+TEST_F(RightsTest, EveryEditedMemberKeepsHisTicksAndAnIdListedTwiceTakesItsLastRows) {
+  std::vector<WireMember> members = {W(kPlayer, "Me", 0, 0), W(31, "First", 0, 0),
+                                     W(31, "Second", 0, 0)};
+  for (uint32_t id = 500; id < 540; ++id) members.push_back(W(id, "M" + std::to_string(id), 0, 0));
+  OpenEditor(members, kPlayer);
+  ASSERT_EQ(std::string(List().GetItemText(1, 0)), "First");
+  ASSERT_EQ(std::string(List().GetItemText(2, 0)), "Second");
+  ClickCell(kList, 1, 2 + 0);
+  ClickCell(kList, 2, 2 + 1);
+  for (uint32_t id = 500; id < 540; ++id) Tick(id, id % 5);
+  DeliverMembers(members, kPlayer);
+  for (const int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    std::vector<int> cells;
+    for (int bit = 0; bit < 5; ++bit) cells.push_back(List().GetItemData(row, 2 + bit));
+    EXPECT_EQ(cells, std::vector<int>({0, 1, 0, 0, 0}));
+  }
+  for (uint32_t id = 500; id < 540; ++id) {
+    SCOPED_TRACE(id);
+    std::vector<int> expected(5, 0);
+    expected[id % 5] = 1;
+    EXPECT_EQ(Cells(id), expected);
+  }
+}
+
 TEST_F(RightsTest, SortAndScrollSurviveARefreshAndTheScrollStaysWithinTheList) {
   std::vector<WireMember> members = {W(kPlayer, "Me", 0, 0)};
   for (uint32_t i = 0; i < 300; ++i)

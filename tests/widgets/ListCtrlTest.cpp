@@ -285,6 +285,53 @@ TEST_F(ListCtrlTest, CellSettersCheckTheColumnType) {
   CImageLoader::GetInstance()->FreeImage(bitmap);
 }
 
+// A run of image cells set in one call is what one SetItemImage per cell makes, refusals included;
+// a run read in one call is the cells' values, up to the last column.
+TEST_F(ListCtrlTest, ARunOfCellsSetOrReadAtOnceIsWhatOneCallPerCellMakes) {
+  ListCtrl* list = MakeList("", "<c/><c itemtype='1'/><c itemtype='2'/><c itemtype='3'/>");
+  struct Case {
+    const char* what;
+    int first;
+    std::vector<int> states;
+  };
+  const Case cases[] = {
+      {"all accepted", 1, {3, 1, 77}},
+      {"a four-state out of range", 1, {4, 1, 9}},
+      {"the key cell and a flag out of range", 0, {8, 2, 2}},
+      {"past the last column", 2, {1, 5, 6}},
+      {"before the first column", -1, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->DeleteAllItems();
+    for (const char* key : {"one", "each"}) {
+      list->InsertItem(-1, key, 4, true);
+      for (int col = 1; col < 3; ++col) list->SetItemImage(list->GetItemCount() - 1, col, 1);
+    }
+    const int count = static_cast<int>(c.states.size());
+    bool each = true;
+    for (int i = 0; i < count; ++i) each &= list->SetItemImage(1, c.first + i, c.states[i]);
+    EXPECT_EQ(list->SetItemImages(0, c.first, c.states.data(), count), each);
+    for (int col = 0; col < 4; ++col) {
+      EXPECT_EQ(list->GetItemDataStrict(0, col), list->GetItemDataStrict(1, col)) << col;
+    }
+    EXPECT_EQ(std::string(list->GetItemText(0, 0)).empty(),
+              std::string(list->GetItemText(1, 0)).empty());
+    EXPECT_EQ(list->GetItemSpecial(0), list->GetItemSpecial(1));
+
+    int values[5] = {-7, -7, -7, -7, -7};
+    const int read = list->GetRowData(1, c.first, 5, values);
+    EXPECT_EQ(read, c.first < 0 ? 0 : 4 - c.first);
+    for (int i = 0; i < read; ++i) EXPECT_EQ(values[i], list->GetItemDataStrict(1, c.first + i));
+    for (int i = std::max(read, 0); i < 5; ++i) EXPECT_EQ(values[i], -7);  // nothing past them
+  }
+  int value = -7;
+  EXPECT_EQ(list->GetRowData(2, 0, 1, &value), 0);
+  EXPECT_EQ(value, -7);
+  const int state = 1;
+  EXPECT_FALSE(list->SetItemImages(2, 1, &state, 1));
+}
+
 // A formatted column makes the texts of cells without their own from their values, as late as
 // asked; several such texts stay valid at once.
 TEST_F(ListCtrlTest, AFormattedColumnShowsTheValuesOfCellsWithoutATextOfTheirOwn) {

@@ -334,3 +334,94 @@ TEST(ListRowsStore, ClearKeepsNothingButTheRoomAndSpecialMarksStayWithTheirRows)
   EXPECT_FALSE(none.Insert(0));
   EXPECT_EQ(none.Count(), 0);
 }
+
+namespace {
+
+std::string Letters(size_t length, char first) {
+  std::string t;
+  for (size_t i = 0; i < length; ++i) t.push_back(static_cast<char>(first + i % 26));
+  return t;
+}
+
+}  // namespace
+
+TEST(ListRowsStore, TextsOfEveryLengthReadBackAfterGrowingAndShrinkingInPlace) {
+  // Lengths about the short texts' fixed moves, the one-byte length's end and a block's size.
+  const size_t lengths[] = {1, 3, 4, 8, 16, 17, 254, 255, 256, 1000, ListRows::kTextBlockSize + 9};
+  ListRows rows = TwoColumnRows();
+  for (int i = 0; i < 300; ++i) AppendRow(rows, "filler", i, i);  // the last rows in a 2nd block
+  for (const size_t length : lengths) {
+    SCOPED_TRACE(length);
+    for (const int row : {0, 299}) {
+      const std::string full = Letters(length, 'a');
+      rows.SetText(row, 0, full.c_str(), 5);
+      ASSERT_EQ(rows.TextLength(row, 0), length);
+      EXPECT_EQ(std::string(rows.Text(row, 0)), full);  // zero-terminated
+      // Shorter, over the old text: from a part of itself, then from outside.
+      const size_t half = length / 2;
+      rows.SetText(row, 0, rows.Text(row, 0) + (length - half), half, 6);
+      ASSERT_EQ(rows.TextLength(row, 0), half);
+      EXPECT_EQ(std::string(rows.Text(row, 0)), full.substr(length - half));
+      const std::string other = Letters(half, 'k');
+      rows.SetText(row, 0, other.c_str(), 7);
+      EXPECT_EQ(std::string(rows.Text(row, 0), rows.TextLength(row, 0)), other);
+      // Longer than the old one again: placed anew.
+      const std::string longer = Letters(length + 1, 'c');
+      rows.SetText(row, 0, longer.data(), longer.size(), 8);
+      EXPECT_EQ(std::string(rows.Text(row, 0), rows.TextLength(row, 0)), longer);
+      EXPECT_EQ(rows.Value(row, 0), 8);
+    }
+    EXPECT_STREQ(rows.Text(150, 0), "filler");
+  }
+}
+
+TEST(ListRowsStore, CellsKeepTheirTextsAndBitmapsWhenRowsMoveBetweenBlocks) {
+  // Column 0 holds texts only in the third block of rows, column 1 bitmaps only there; a removal
+  // moves the last row into the first block, where neither column held anything yet.
+  int icons[2];
+  IBitmap* const a = reinterpret_cast<IBitmap*>(&icons[0]);
+  IBitmap* const b = reinterpret_cast<IBitmap*>(&icons[1]);
+  ListRows rows;
+  rows.Reset({false, true, false});
+  std::vector<std::string> texts;
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_TRUE(rows.Insert(i));
+    texts.push_back(i >= 512 ? "late" + std::to_string(i) : "");
+    rows.SetText(i, 0, texts.back().c_str(), i);
+    if (i >= 512) rows.SetBitmap(i, 1, i % 2 ? a : b);
+    rows.SetValue(i, 2, i);
+  }
+  rows.Erase(0);
+  texts.erase(texts.begin());
+  rows.Erase(5);
+  texts.erase(texts.begin() + 5);
+  ASSERT_EQ(rows.Count(), 598);
+  for (int row = 0; row < rows.Count(); ++row) {
+    SCOPED_TRACE(row);
+    const int id = rows.Value(row, 2);
+    EXPECT_EQ(std::string(rows.Text(row, 0), rows.TextLength(row, 0)), texts[row]);
+    EXPECT_EQ(rows.Value(row, 0), id);
+    EXPECT_EQ(rows.Bitmap(row, 1), id >= 512 ? (id % 2 ? a : b) : nullptr);
+    EXPECT_STREQ(rows.Text(row, 1), "");
+  }
+  // Rows made after a clear in the slots that held them show nothing of the old cells.
+  rows.Clear();
+  for (int i = 0; i < 600; ++i) ASSERT_TRUE(rows.Insert(i));
+  for (const int row : {0, 5, 513, 599}) {
+    EXPECT_STREQ(rows.Text(row, 0), "");
+    EXPECT_EQ(rows.TextLength(row, 0), 0u);
+    EXPECT_EQ(rows.Bitmap(row, 1), nullptr);
+    EXPECT_EQ(rows.Value(row, 2), 0);
+  }
+  // A bitmap cell given a text or a value alone holds no bitmap; a text cell has no bitmap.
+  rows.SetBitmap(0, 1, a);
+  rows.SetBitmap(1, 1, a);
+  rows.SetText(0, 1, "x", 3);
+  rows.SetValueOnly(1, 1, 4);
+  rows.SetBitmap(2, 0, a);
+  EXPECT_EQ(rows.Bitmap(0, 1), nullptr);
+  EXPECT_EQ(rows.Bitmap(1, 1), nullptr);
+  EXPECT_EQ(rows.Value(1, 1), 4);
+  EXPECT_EQ(rows.Bitmap(2, 0), nullptr);
+  EXPECT_EQ(rows.Value(2, 0), 0);
+}

@@ -86,8 +86,10 @@ void MemberList::Reserve(size_t n) {
 }
 
 void MemberList::ShrinkToFit() {
-  // A quarter more than the list holds is kept: the next list is often a little longer.
-  if (m_members.capacity() <= m_members.size() + m_members.size() / 4) return;
+  // A sixteenth more than the list holds is kept: the next list is often a little longer, but
+  // the room a doubling left (up to a quarter of a long list, with an index twice the size) is
+  // more than a copy costs.
+  if (m_members.capacity() <= m_members.size() + m_members.size() / 16) return;
   std::vector<ClanMember> fitted;
   fitted.reserve(m_members.size());
   for (ClanMember& m : m_members) fitted.push_back(std::move(m));

@@ -115,19 +115,28 @@ int MemberAccWnd::CellState(uint32_t memberId, bool ticked) const {
   return ticked ? kCellFixedTicked : kCellFixedUnticked;
 }
 
-uint32_t MemberAccWnd::ShownMask(int row, uint32_t reported) const {
-  uint32_t mask = reported;
+MemberAccWnd::RowMasks MemberAccWnd::ReadRow(int row) const {
+  // The row's cells in one read: its id and reported rights, then its rights cells.
+  int data[kFirstRightColumn + kRightCount];
+  const int read = m_rightsList->GetRowData(row, 0, kFirstRightColumn + kRightCount, data);
+  RowMasks masks;
+  // A script with fewer columns reads the key column for them, as GetItemData does.
+  masks.id = static_cast<uint32_t>(
+      read > kColumnName ? data[kColumnName] : m_rightsList->GetItemData(row, kColumnName));
+  masks.reported = static_cast<uint32_t>(read > kColumnSecondText
+                                             ? data[kColumnSecondText]
+                                             : m_rightsList->GetItemData(row, kColumnSecondText));
+  masks.shown = masks.reported;
   for (int k = 0; k < kRightCount; ++k) {
     // A right whose column the script left out cannot be edited: it stays as reported.
-    const int column = kFirstRightColumn + k;
-    if (column >= m_rightsList->GetColumnCount()) continue;
-    if (IsTicked(m_rightsList->GetItemData(row, column))) {
-      mask |= 1u << k;
+    if (kFirstRightColumn + k >= read) break;
+    if (IsTicked(data[kFirstRightColumn + k])) {
+      masks.shown |= 1u << k;
     } else {
-      mask &= ~(1u << k);
+      masks.shown &= ~(1u << k);
     }
   }
-  return mask;
+  return masks;
 }
 
 MemberAccWnd::RowRule MemberAccWnd::MakeRowRule(const MemberList& members) const {
@@ -145,6 +154,47 @@ int MemberAccWnd::RowRule::State(bool editableRow, bool ticked) const {
   if (noClan) return kCellFixedUnticked;
   if (editor && editableRow) return ticked ? kCellTicked : kCellUnticked;
   return ticked ? kCellFixedTicked : kCellFixedUnticked;
+}
+
+void MemberAccWnd::Edits::Set(uint32_t id, Edit edit) {
+  if (2 * (m_count + 1) > m_slots.size()) Grow();
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = SlotOf(id);; i = (i + 1) & mask) {
+    Slot& slot = m_slots[i];
+    if (slot.edit.bits == 0) {
+      slot.id = id;
+      slot.edit = edit;
+      ++m_count;
+      return;
+    }
+    if (slot.id == id) {
+      slot.edit = edit;
+      return;
+    }
+  }
+}
+
+const MemberAccWnd::Edit* MemberAccWnd::Edits::Find(uint32_t id) const {
+  if (m_count == 0) return nullptr;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = SlotOf(id);; i = (i + 1) & mask) {
+    const Slot& slot = m_slots[i];
+    if (slot.edit.bits == 0) return nullptr;
+    if (slot.id == id) return &slot.edit;
+  }
+}
+
+void MemberAccWnd::Edits::Grow() {
+  std::vector<Slot> old;
+  old.swap(m_slots);
+  const size_t size = old.empty() ? 16 : 2 * old.size();
+  m_slots.resize(size);
+  m_shift = 32;
+  for (size_t n = size; n > 1; n /= 2) --m_shift;
+  m_count = 0;
+  for (const Slot& slot : old) {
+    if (slot.edit.bits != 0) Set(slot.id, slot.edit);
+  }
 }
 
 bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
@@ -165,12 +215,11 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   // The player's edits not yet confirmed, bit by bit: where a row differs from what the server
   // reported, the player ticked or cleared that bit.
   Edits edits;
-  for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
-    const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
-    const uint32_t reported = ReportedRights(row);
-    const uint32_t shown = ShownMask(row, reported);
-    const uint32_t bits = (shown ^ reported) & kRightsMask;
-    if (bits != 0) edits[id] = Edit{bits, shown & bits};
+  const int rows = m_rightsList->GetItemCount();
+  for (int row = 0; row < rows; ++row) {
+    const RowMasks masks = ReadRow(row);
+    const uint32_t bits = (masks.shown ^ masks.reported) & kRightsMask;
+    if (bits != 0) edits.Set(masks.id, Edit{bits, masks.shown & bits});
   }
 
   m_rightsList->BeginUpdate();
@@ -199,17 +248,12 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   return true;
 }
 
-uint32_t MemberAccWnd::ReportedRights(int row) const {
-  return static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnSecondText));
-}
-
 void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
                           const std::unordered_map<uint32_t, uint32_t>* lastRights) {
   uint32_t shown = member.rights;
-  const auto edit = edits.find(member.id);
-  if (edit != edits.end()) {
+  if (const Edit* edit = edits.Find(member.id)) {
     // An edited bit shows the player's value; the others what the server says now.
-    shown = (member.rights & ~edit->second.bits) | edit->second.values;
+    shown = (member.rights & ~edit->bits) | edit->values;
   }
   uint32_t reported = member.rights;
   if (lastRights) {
@@ -236,10 +280,10 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const Ro
     viceLeader = context.Clan().IsViceLeader(member.id) == 0;
   }
   const bool editableRow = member.id != m_leaderId && !viceLeader;
-  for (int k = 0; k < kRightCount; ++k) {
-    m_rightsList->SetItemImage(row, kFirstRightColumn + k,
-                               rule.State(editableRow, ((shown >> k) & 1u) != 0));
-  }
+  int states[kRightCount];
+  for (int k = 0; k < kRightCount; ++k)
+    states[k] = rule.State(editableRow, ((shown >> k) & 1u) != 0);
+  m_rightsList->SetItemImages(row, kFirstRightColumn, states, kRightCount);
 }
 
 void MemberAccWnd::OnSave() {
@@ -248,11 +292,10 @@ void MemberAccWnd::OnSave() {
     return;
   }
   m_changes.clear();
-  for (int row = 0; row < m_rightsList->GetItemCount(); ++row) {
-    const uint32_t id = static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName));
-    const uint32_t reported = ReportedRights(row);
-    const uint32_t shown = ShownMask(row, reported);
-    if (shown != reported) m_changes.emplace_back(id, shown);
+  const int rows = m_rightsList->GetItemCount();
+  for (int row = 0; row < rows; ++row) {
+    const RowMasks masks = ReadRow(row);
+    if (masks.shown != masks.reported) m_changes.emplace_back(masks.id, masks.shown);
   }
   // In ascending id order; an id listed twice is one member, whose last row counts.
   std::stable_sort(m_changes.begin(), m_changes.end(),

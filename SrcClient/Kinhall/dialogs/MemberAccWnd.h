@@ -83,10 +83,35 @@ class MemberAccWnd : public ClanMainWnd {
 
   // The leader and the vice leaders edit rights.
   bool PlayerEditsRights() const;
-  // The mask the row shows: reported with bits 0 to 4 as its cells are ticked (a bit whose column
-  // the script left out stays as reported).
-  uint32_t ShownMask(int row, uint32_t reported) const;
-  using Edits = std::unordered_map<uint32_t, Edit>;
+  // A row's member id, the rights the server reported for it (its id's last entry), and the mask
+  // it shows: reported with bits 0 to 4 as its cells are ticked (a bit whose column the script
+  // left out stays as reported).
+  struct RowMasks {
+    uint32_t id;
+    uint32_t reported;
+    uint32_t shown;
+  };
+  RowMasks ReadRow(int row) const;
+  // The edits by member id, looked up for every row of a rebuild: an open-addressed table (linear
+  // probing, at most half full); an edit changes at least one bit, so a slot of no bits is free.
+  class Edits {
+   public:
+    // The id's edit set, or replaced (an id listed twice is one member).
+    void Set(uint32_t id, Edit edit);
+    const Edit* Find(uint32_t id) const;
+
+   private:
+    struct Slot {
+      uint32_t id = 0;
+      Edit edit{0, 0};
+    };
+    size_t SlotOf(uint32_t id) const { return (id * 2654435769u) >> m_shift; }
+    void Grow();
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    uint32_t m_shift = 32;  // 32 - log2(m_slots.size())
+  };
   // What CellState asks of the player and the clan, asked once for a whole rebuild.
   struct RowRule {
     bool noClan;        // no leader or no player: every cell fixed and unticked
@@ -100,8 +125,6 @@ class MemberAccWnd : public ClanMainWnd {
   // when none does: each entry's own rights are its id's).
   void AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
               const std::unordered_map<uint32_t, uint32_t>* lastRights);
-  // The rights mask the server reported for the member of a row (the last entry of his id).
-  uint32_t ReportedRights(int row) const;
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
