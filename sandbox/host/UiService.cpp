@@ -1,5 +1,6 @@
 #include "sandbox/host/UiService.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sandbox {
@@ -109,6 +110,12 @@ bool UiService::AnswerBox(int handle, int answer) { return AnswerOpen(FindOpen(h
 
 void UiService::CloseAllBoxes() {
   for (MessageBox& box : m_boxes) box.open = false;
+}
+
+void UiService::ForgetClosedBoxes() {
+  m_boxes.erase(std::remove_if(m_boxes.begin(), m_boxes.end(),
+                               [](const MessageBox& box) { return !box.open; }),
+                m_boxes.end());
 }
 
 int UiService::BeginPick(IBitmap* cursor, IPicker* picker) {

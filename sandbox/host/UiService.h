@@ -80,6 +80,8 @@ class UiService final : public IUiService {
   // Closes every open box without calling back (the player's UI went away).
   void CloseAllBoxes();
   const std::vector<MessageBox>& Boxes() const { return m_boxes; }  // every box shown
+  // Drops the closed boxes from Boxes (long runs); handles go on from where they were.
+  void ForgetClosedBoxes();
   size_t OpenBoxCount() const;
   const MessageBox* OldestOpenBox() const;
   const MessageBox* LastBox() const { return m_boxes.empty() ? nullptr : &m_boxes.back(); }

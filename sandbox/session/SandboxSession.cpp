@@ -292,4 +292,18 @@ void SandboxSession::SyncRecord() {
   }
 }
 
+void SandboxSession::ForgetHistory() {
+  SyncRecord();
+  m_record.Clear();
+  m_delivered.clear();
+  m_server.ClearTranscript();
+  m_host.Events().ClearFired();
+  m_host.Log().Clear();
+  m_host.Connection().Clear();
+  m_host.Ui().ForgetClosedBoxes();
+  m_serverNotesSeen = 0;
+  m_noticesSeen = 0;
+  m_boxesSeen = m_host.Ui().Boxes().size();
+}
+
 }  // namespace sandbox

@@ -94,6 +94,10 @@ class SandboxSession {
   const std::vector<Block>& Delivered() const { return m_delivered; }
   // Takes new notices, boxes and server notes into the transcript (and notices onto the screen).
   void SyncRecord();
+  // For runs without end (the sequence fuzz target): drops what was recorded so far (the
+  // transcript, the delivered blocks, the server's notes, the host's log, fired events, frames
+  // and closed boxes).
+  void ForgetHistory();
 
  private:
   void WireServer();

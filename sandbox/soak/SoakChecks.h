@@ -52,6 +52,10 @@ class SoakChecks {
   // A block the server delivered to the module; valid: as the server made it, not mutated.
   void BlockDelivered(const std::vector<uint8_t>& block, bool valid);
 
+  // The session forgot its history (SandboxSession::ForgetHistory): the server's notes start
+  // again from the first.
+  void HistoryForgotten() { m_serverNotesSeen = 0; }
+
   // A window the host put on the desktop before the module started (the game screen's world).
   bool IsHostWindow(const XWindow* window) const { return m_hostWindows.count(window) > 0; }
 
