@@ -62,6 +62,7 @@ void UiService::SetOtherBoxOpen(int kind, bool open) {
 int UiService::ShowMessageBox(const char* text, int buttons, int kind, int style,
                               IMessageBoxCallback* callback, int timeout, int param1, int param2,
                               int flags) {
+  if (Fails(m_messageBoxFails)) return 0;
   const int handle = m_nextHandle++;
   m_boxes.push_back(MessageBox{handle, text ? text : "", buttons, kind, style, callback, timeout,
                                param1, param2, flags, true, -1});
@@ -120,7 +121,7 @@ void UiService::ForgetClosedBoxes() {
 
 int UiService::BeginPick(IBitmap* cursor, IPicker* picker) {
   ++m_beginPickCount;
-  if (!picker || m_beginPickResult == 0) return 0;
+  if (!picker || m_beginPickResult == 0 || Fails(m_beginPickFails)) return 0;
   if (picker != m_picker) DropPicker();
   m_picker = picker;
   m_cursor = cursor;

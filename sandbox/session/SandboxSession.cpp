@@ -113,7 +113,7 @@ bool SandboxSession::Start(std::string* error) {
   m_record.Add("host: getKinhallInstance(1, host, &out) answered " + std::to_string(answer));
   SyncRecord();
   if (answer != 1 || !module) {
-    m_library.Pin();
+    if (!m_options.retryFailedStart) m_library.Pin();
     if (error) {
       *error = "getKinhallInstance answered " + std::to_string(answer);
       if (const LogLine* last = m_host.Log().Last()) {

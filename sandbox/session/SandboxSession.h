@@ -35,6 +35,9 @@ struct SessionOptions {
   std::string modulePath;  // empty: Kinhall.so beside the program
   std::string dataRoot;    // empty: the project's data folder
   bool echoLog = false;    // show the module's log lines on standard error as they come
+  // A failed start keeps the library loaded for the host's next try (the same host calls the
+  // export again); otherwise the library is pinned and the module is not loaded again.
+  bool retryFailedStart = false;
 };
 
 class SandboxSession {

@@ -107,7 +107,14 @@ std::vector<XWindow*> SoakChecks::ModuleTopLevelWindows() {
   return windows;
 }
 
+void SoakChecks::ModuleHalfStarted() {
+  m_moduleWindows.clear();
+  for (XWindow* window : ModuleTopLevelWindows()) m_moduleWindows.insert(window);
+  m_halfStarted = true;
+}
+
 void SoakChecks::ModuleStarted() {
+  m_halfStarted = false;
   m_moduleWindows.clear();
   for (XWindow* window : ModuleTopLevelWindows()) m_moduleWindows.insert(window);
   m_boxesDropped = false;
@@ -241,6 +248,7 @@ std::string SoakChecks::CheckReleased() {
            std::to_string(m_baseEventSubscriptions);
   }
   if (host.Ui().Picking()) return "the host still holds a picker of the released module";
+  if (m_halfStarted) return {};  // its windows hold their images and fonts
   const int images = CImageLoader::GetInstance()->GetImageCount();
   if (images != m_baseImages) {
     return std::to_string(images) + " images held after the release, not " +

@@ -44,8 +44,14 @@ class SoakChecks {
   // The module started (its windows are the desktop's new children; no box of it was dropped
   // yet, its member page listens) or its windows went.
   void ModuleStarted();
+  // A start that failed half way: the windows it made so far stay on the desktop, and with them
+  // the images and fonts they use, until a start resumes it or the library goes.
+  void ModuleHalfStarted();
   void WindowsDestroyed() { m_moduleWindows.clear(); }
-  void ModuleReleased() { m_moduleWindows.clear(); }
+  void ModuleReleased() {
+    m_moduleWindows.clear();
+    m_halfStarted = false;
+  }
   // The host's open boxes were closed unanswered: the windows that asked them may wait until they
   // are shown again.
   void BoxesDropped() { m_boxesDropped = true; }
@@ -87,6 +93,7 @@ class SoakChecks {
   // A box of this start was dropped unanswered: the window that asked it may wait until it is
   // shown again.
   bool m_boxesDropped = false;
+  bool m_halfStarted = false;  // see ModuleHalfStarted
   // The last member list (1033) that arrived was mutated or did not complete its list, or the
   // member page stopped listening (a 1033 with a result code) and was not shown again since.
   bool m_memberListOpen = false;

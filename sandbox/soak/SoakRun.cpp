@@ -7,7 +7,9 @@
 //   SoakEvents    the event generator: the event table, Choose, what the events work with, the
 //                 corpora the mutations start from; the events themselves in SoakPlayerEvents,
 //                 SoakGameEvents and SoakServerEvents
-//   SoakChecks    what must hold after every event
+//   SoakChecks    what must hold after every event; the loop itself checks that nothing went on
+//                 the wire in an event nobody asked in (SoakEvents::Asked)
+//   SoakFaults    the failing host, on while an event runs and the network settles
 //   SoakMutation  valid bytes made faulty, for the mutated events
 //   SoakRandom    the seed's generator, the only source of choices; the loop and the generator
 //                 draw from the same one, each event in the same order (the clock, the kind, the
@@ -16,7 +18,9 @@
 #include "sandbox/soak/SoakRun.h"
 
 #include <cstddef>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "host/Win32.h"
 #include "host/trellis/XDesktop.h"
@@ -24,13 +28,21 @@
 #include "sandbox/session/SandboxSession.h"
 #include "sandbox/soak/SoakChecks.h"
 #include "sandbox/soak/SoakEvents.h"
+#include "sandbox/soak/SoakFaults.h"
 #include "sandbox/soak/SoakRandom.h"
 #include "sandbox/soak/SoakWatchdog.h"
 
 namespace sandbox {
 
-std::string SoakReplayCommand(uint64_t seed, int count) {
-  return "kinhall-sandbox --soak " + std::to_string(seed) + " " + std::to_string(count);
+std::string SoakReplayCommand(uint64_t seed, int count, double failHost) {
+  std::string command =
+      "kinhall-sandbox --soak " + std::to_string(seed) + " " + std::to_string(count);
+  if (failHost > 0) {
+    std::ostringstream p;
+    p << std::setprecision(6) << failHost;
+    command += " --soak-fail-host " + p.str();
+  }
+  return command;
 }
 
 namespace {
@@ -51,18 +63,29 @@ class Soak {
       : m_options(options),
         m_random(options.seed),
         m_session(std::make_unique<SandboxSession>(
-            SessionOptions{options.modulePath, options.dataRoot, false})),
+            SessionOptions{options.modulePath, options.dataRoot, false, options.failHost > 0})),
         m_checks(*m_session),
-        m_events(m_random, *m_session, m_checks) {}
+        m_events(m_random, *m_session, m_checks) {
+    if (options.failHost > 0) {
+      m_faults = std::make_unique<SoakFaults>(options.seed, options.failHost);
+      m_faults->Attach(*m_session);
+      m_events.SetFaults(m_faults.get());
+    }
+  }
 
   SoakResult Run();
 
  private:
   void Finish();
 
+  // What went out in this event besides the frames asked for, or empty.
+  std::string UnaskedFrames(const SoakEvents::EventKind& kind, size_t sentBefore,
+                            size_t deliveredBefore);
+
   const SoakOptions& m_options;
   SoakRandom m_random;
   std::unique_ptr<SandboxSession> m_session;
+  std::unique_ptr<SoakFaults> m_faults;  // null for a sound host
   SoakChecks m_checks;
   SoakEvents m_events;
   DWORD m_clock = kClockStart;
@@ -70,6 +93,7 @@ class Soak {
 
 // Nothing the host holds may call into the module once its library goes.
 void Soak::Finish() {
+  if (m_faults) m_faults->Detach(*m_session);
   m_session->Host().Ui().CloseAllBoxes();
   if (m_session->Host().Ui().Picking()) m_session->Host().Ui().CancelPick();
   m_session.reset();
@@ -90,13 +114,21 @@ SoakResult Soak::Run() {
     const std::string where = "seed " + std::to_string(m_options.seed) + ", event " +
                               std::to_string(index) + " (" + kind.name + ")";
     if (m_options.watchdog) {
-      m_options.watchdog->Arm(where + "; replay: " + SoakReplayCommand(m_options.seed, index + 1));
+      m_options.watchdog->Arm(
+          where + "; replay: " + SoakReplayCommand(m_options.seed, index + 1, m_options.failHost));
     } else {
       SetSoakCrashPosition(where);
     }
+    const size_t sentBefore = m_session->Host().Connection().Count();
+    const size_t deliveredBefore = m_session->Delivered().size();
+    if (m_faults) m_faults->On();
     SoakEvents::Outcome outcome = m_events.Run(kind);
     if (!SoakEvents::RunsTheNetwork(kind) && !m_session->Settle() && outcome.failure.empty()) {
       outcome.failure = "the module and the server kept answering each other for 64 ticks";
+    }
+    if (m_faults) m_faults->Off();
+    if (outcome.failure.empty()) {
+      outcome.failure = UnaskedFrames(kind, sentBefore, deliveredBefore);
     }
     m_events.TakeCorpus();
     XDesktop* desktop = m_session->Desktop();
@@ -127,8 +159,48 @@ SoakResult Soak::Run() {
     }
   }
   result.digest = digest;
+  if (m_faults) {
+    for (int fault = 0; fault < kHostFaultCount; ++fault) {
+      result.faults += m_session->Host().FaultCount(static_cast<HostFault>(fault));
+    }
+    result.refusals = m_faults->Refusals();
+  }
   Finish();
   return result;
+}
+
+// Requests go out for what the player does (or another game module asks); an event of the
+// server or the game alone, or the answers it brings, sends nothing but the two answers the
+// module gives by itself: the automatic refusal (520, flag 0) of an invitation (528) while the
+// player refuses invitations, and the list of clans being founded (516) that the non-clan panel
+// asks for when a member list (1033) with result code 1 opens it.
+std::string Soak::UnaskedFrames(const SoakEvents::EventKind& kind, size_t sentBefore,
+                                size_t deliveredBefore) {
+  const std::vector<Frame>& frames = m_session->Host().Connection().Frames();
+  if (frames.size() <= sentBefore || m_events.Asked(kind)) return {};
+  const std::vector<Block>& delivered = m_session->Delivered();
+  bool invited = false;
+  bool founding = false;
+  for (size_t i = deliveredBefore; i < delivered.size(); ++i) {
+    const Block& block = delivered[i];
+    if (block.size() < 4) continue;
+    const unsigned id = block[0] | block[1] << 8;
+    const unsigned code = block[2] | block[3] << 8;
+    invited |= id == 528;
+    founding |= id == 1033 && code == 1;
+  }
+  const bool refuses = m_session->Host().Ui().RefusesInvitations() != 0;
+  for (size_t i = sentBefore; i < frames.size(); ++i) {
+    const Frame& frame = frames[i];
+    const std::vector<uint8_t> payload = frame.Payload();
+    const bool refusal =
+        frame.MessageId() == 520 && invited && refuses && !payload.empty() && payload[0] == 0;
+    const bool foundingList = frame.MessageId() == 516 && founding;
+    if (frame.MessageClass() == kMessageClassClan && (refusal || foundingList)) continue;
+    return "the module sent " + std::to_string(frame.MessageClass()) + "/" +
+           std::to_string(frame.MessageId()) + " though nobody asked for it";
+  }
+  return {};
 }
 
 }  // namespace
