@@ -221,6 +221,27 @@ TEST_F(PanelActions, AnOpenQuestionKeepsThePanelFromMouseAndEscapeUntilAnswered)
   EXPECT_FALSE(Panel().IsVisible());
 }
 
+// A host that cannot show the box will never answer it: the panel does not wait for it.
+TEST_F(PanelActions, AQuestionTheHostCannotShowLeavesThePanelFree) {
+  LoadClan(kClan, 20001);
+  Toggle();
+  host.Ui().SetMessageBoxFailure([] { return true; });
+  ClickControl(10207);  // quit: a question
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 0u);
+  EXPECT_EQ(Panel().confirmPending, 0);
+  const POINT title{Panel().GetWindowRect().left + 100, Panel().GetWindowRect().top + 10};
+  EXPECT_EQ(Desktop().GetWindowFromPoint(title), &Panel());
+  // The next question the host can show is asked and answered as ever.
+  host.Ui().SetMessageBoxFailure(nullptr);
+  ClickControl(10207);
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  EXPECT_EQ(Panel().confirmPending, 1);
+  Answer(kAnswerNo);
+  EXPECT_EQ(Panel().confirmPending, 0);
+  PressEscape();
+  EXPECT_FALSE(Panel().IsVisible());
+}
+
 using PanelCreation = PanelTest;
 
 TEST_F(PanelCreation, APageThatCannotBeCreatedBecomesAPlainWindowAndThePanelStillOpens) {

@@ -78,7 +78,12 @@ void ConfirmAction::Ask(int actionId, ClanMainWnd* owner, const char* text, int 
   m_actionId = actionId;
   m_param1 = param1;
   m_param2 = param2;
-  ui->ShowMessageBox(text, a4, a5, a6, relay, a8, param1, param2, a11);
+  if (ui->ShowMessageBox(text, a4, a5, a6, relay, a8, param1, param2, a11) == 0) {
+    // No box: the host will never answer, so nothing waits (the window would take no clicks
+    // and ignore Escape for good). A relay that was answered at once is gone already.
+    if (m_relay == relay) delete relay;
+    return;
+  }
   // A box answered before ShowMessageBox returned leaves nothing pending.
   if (m_owner && m_relay) m_owner->confirmPending = 1;
 }
