@@ -263,6 +263,9 @@ int RunSoaks(const Arguments& args, const std::string& dataRoot) {
       for (const auto& [kind, count] : result.eventCounts) {
         std::cout << "  " << count << " " << kind << "\n";
       }
+      for (const auto& [kind, count] : result.faultCounts) {
+        std::cout << "  " << count << " faults: " << kind << "\n";
+      }
     }
   }
   std::cout << "soak: " << args.soakSeeds << " seeds from " << args.soakSeed << ", " << events

@@ -17,6 +17,12 @@ enum class HostFault {
 };
 inline constexpr int kHostFaultCount = 7;
 
+inline const char* HostFaultName(HostFault fault) {
+  static const char* const kNames[kHostFaultCount] = {
+      "send", "post", "script node", "bitmap", "begin pick", "message box", "text filter"};
+  return kNames[static_cast<int>(fault)];
+}
+
 // What a service asks before it answers: true, and it fails this once.
 using FaultHook = std::function<bool()>;
 

@@ -264,6 +264,42 @@ std::string SoakChecks::CheckReleased() {
   return {};
 }
 
+void SoakChecks::EventBegins() {
+  m_sentBefore = m_session.Host().Connection().Count();
+  m_deliveredBefore = m_session.Delivered().size();
+}
+
+// Requests go out for what the player does (or another game module asks); an event of the
+// server or the game alone, or the answers it brings, sends nothing but what the module answers
+// by itself.
+std::string SoakChecks::CheckAsked(bool asked) const {
+  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
+  if (frames.size() <= m_sentBefore || asked) return {};
+  const std::vector<Block>& delivered = m_session.Delivered();
+  bool invited = false;
+  bool founding = false;
+  for (size_t i = m_deliveredBefore; i < delivered.size(); ++i) {
+    const Block& block = delivered[i];
+    if (block.size() < 4) continue;
+    const unsigned id = block[0] | block[1] << 8;
+    const unsigned code = block[2] | block[3] << 8;
+    invited |= id == 528;
+    founding |= id == 1033 && code == 1;
+  }
+  const bool refuses = m_session.Host().Ui().RefusesInvitations() != 0;
+  for (size_t i = m_sentBefore; i < frames.size(); ++i) {
+    const Frame& frame = frames[i];
+    const std::vector<uint8_t> payload = frame.Payload();
+    const bool refusal =
+        frame.MessageId() == 520 && invited && refuses && !payload.empty() && payload[0] == 0;
+    const bool foundingList = frame.MessageId() == 516 && founding;
+    if (frame.MessageClass() == kMessageClassClan && (refusal || foundingList)) continue;
+    return "the module sent " + std::to_string(frame.MessageClass()) + "/" +
+           std::to_string(frame.MessageId()) + " though nobody asked for it";
+  }
+  return {};
+}
+
 // A window waits for the answer to its question (it takes no clicks) only while a box is open.
 std::string SoakChecks::CheckQuestions() {
   if (!m_session.IsStarted() || m_boxesDropped || m_session.Host().Ui().OpenBoxCount() > 0)

@@ -8,7 +8,8 @@
 // start, all still on the desktop, until DestroyWindows or Release, and none after them.
 //
 // Wire: every frame the module sent is one the server could decode (its transcript says "drop"
-// for a frame that is too short, of no known request, of the wrong size or malformed).
+// for a frame that is too short, of no known request, of the wrong size or malformed), and was
+// asked for (CheckAsked).
 //
 // Host: while the module runs it listens once to class 10 and to the host events 1, 2 and 3, and
 // each character's clan part once to its event 4186; once it is released nothing of it listens,
@@ -68,6 +69,15 @@ class SoakChecks {
   // Empty when everything holds; otherwise what does not.
   std::string Check();
 
+  // An event begins: what goes on the wire from now on is checked by CheckAsked.
+  void EventBegins();
+  // After the event: empty when it sent nothing, or asked (the player acted or another game
+  // module asked), or sent only the two answers the module gives by itself: the automatic
+  // refusal (520, flag 0) of an invitation (528) that arrived while the player refuses
+  // invitations, and the list of clans being founded (516) that the non-clan panel asks for
+  // when a member list (1033) with result code 1 opens it.
+  std::string CheckAsked(bool asked) const;
+
  private:
   std::string CheckTree();
   std::string CheckModuleWindows();
@@ -83,6 +93,8 @@ class SoakChecks {
   std::set<const XWindow*> m_hostWindows;
   std::set<const XWindow*> m_moduleWindows;
   size_t m_serverNotesSeen = 0;
+  size_t m_sentBefore = 0;       // frames on the wire when the event began
+  size_t m_deliveredBefore = 0;  // blocks the session delivered when the event began
   size_t m_baseEventSubscriptions = 0;
   int m_baseImages = 0;
   struct FontUse {

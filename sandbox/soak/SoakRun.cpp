@@ -7,8 +7,8 @@
 //   SoakEvents    the event generator: the event table, Choose, what the events work with, the
 //                 corpora the mutations start from; the events themselves in SoakPlayerEvents,
 //                 SoakGameEvents and SoakServerEvents
-//   SoakChecks    what must hold after every event; the loop itself checks that nothing went on
-//                 the wire in an event nobody asked in (SoakEvents::Asked)
+//   SoakChecks    what must hold after every event, and that nothing went on the wire in an
+//                 event nobody asked in (SoakEvents::Asked)
 //   SoakFaults    the failing host, on while an event runs and the network settles
 //   SoakMutation  valid bytes made faulty, for the mutated events
 //   SoakRandom    the seed's generator, the only source of choices; the loop and the generator
@@ -78,10 +78,6 @@ class Soak {
  private:
   void Finish();
 
-  // What went out in this event besides the frames asked for, or empty.
-  std::string UnaskedFrames(const SoakEvents::EventKind& kind, size_t sentBefore,
-                            size_t deliveredBefore);
-
   const SoakOptions& m_options;
   SoakRandom m_random;
   std::unique_ptr<SandboxSession> m_session;
@@ -119,17 +115,14 @@ SoakResult Soak::Run() {
     } else {
       SetSoakCrashPosition(where);
     }
-    const size_t sentBefore = m_session->Host().Connection().Count();
-    const size_t deliveredBefore = m_session->Delivered().size();
+    m_checks.EventBegins();
     if (m_faults) m_faults->On();
     SoakEvents::Outcome outcome = m_events.Run(kind);
     if (!SoakEvents::RunsTheNetwork(kind) && !m_session->Settle() && outcome.failure.empty()) {
       outcome.failure = "the module and the server kept answering each other for 64 ticks";
     }
     if (m_faults) m_faults->Off();
-    if (outcome.failure.empty()) {
-      outcome.failure = UnaskedFrames(kind, sentBefore, deliveredBefore);
-    }
+    if (outcome.failure.empty()) outcome.failure = m_checks.CheckAsked(m_events.Asked(kind));
     m_events.TakeCorpus();
     XDesktop* desktop = m_session->Desktop();
     if ((index + 1) % kFullDrawEvery == 0) {
@@ -160,47 +153,16 @@ SoakResult Soak::Run() {
   }
   result.digest = digest;
   if (m_faults) {
-    for (int fault = 0; fault < kHostFaultCount; ++fault) {
-      result.faults += m_session->Host().FaultCount(static_cast<HostFault>(fault));
+    for (int i = 0; i < kHostFaultCount; ++i) {
+      const HostFault fault = static_cast<HostFault>(i);
+      const int count = m_session->Host().FaultCount(fault);
+      result.faults += count;
+      if (count > 0) result.faultCounts[HostFaultName(fault)] = count;
     }
     result.refusals = m_faults->Refusals();
   }
   Finish();
   return result;
-}
-
-// Requests go out for what the player does (or another game module asks); an event of the
-// server or the game alone, or the answers it brings, sends nothing but the two answers the
-// module gives by itself: the automatic refusal (520, flag 0) of an invitation (528) while the
-// player refuses invitations, and the list of clans being founded (516) that the non-clan panel
-// asks for when a member list (1033) with result code 1 opens it.
-std::string Soak::UnaskedFrames(const SoakEvents::EventKind& kind, size_t sentBefore,
-                                size_t deliveredBefore) {
-  const std::vector<Frame>& frames = m_session->Host().Connection().Frames();
-  if (frames.size() <= sentBefore || m_events.Asked(kind)) return {};
-  const std::vector<Block>& delivered = m_session->Delivered();
-  bool invited = false;
-  bool founding = false;
-  for (size_t i = deliveredBefore; i < delivered.size(); ++i) {
-    const Block& block = delivered[i];
-    if (block.size() < 4) continue;
-    const unsigned id = block[0] | block[1] << 8;
-    const unsigned code = block[2] | block[3] << 8;
-    invited |= id == 528;
-    founding |= id == 1033 && code == 1;
-  }
-  const bool refuses = m_session->Host().Ui().RefusesInvitations() != 0;
-  for (size_t i = sentBefore; i < frames.size(); ++i) {
-    const Frame& frame = frames[i];
-    const std::vector<uint8_t> payload = frame.Payload();
-    const bool refusal =
-        frame.MessageId() == 520 && invited && refuses && !payload.empty() && payload[0] == 0;
-    const bool foundingList = frame.MessageId() == 516 && founding;
-    if (frame.MessageClass() == kMessageClassClan && (refusal || foundingList)) continue;
-    return "the module sent " + std::to_string(frame.MessageClass()) + "/" +
-           std::to_string(frame.MessageId()) + " though nobody asked for it";
-  }
-  return {};
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ struct SoakResult {
   // Of every event's action and what crossed the wire after it: equal seeds give equal digests.
   uint64_t digest = 0;
   std::map<std::string, int> eventCounts;   // by kind
-  int faults = 0;                           // of the failing host's services
+  int faults = 0;                           // of the failing host's services, in all ...
+  std::map<std::string, int> faultCounts;   // ... and by kind (HostFaultName)
   int refusals = 0;                         // of the server's, at random
   std::vector<std::string> transcriptTail;  // the session's last record lines on a failure
 };
