@@ -87,6 +87,7 @@ struct Sequences {
     session.Server().MutableWorld() = world;
     session.Desktop()->FeedMouseMove(POINT{0, 0});
     checks.TakeBaseline();
+    checks.SetCompareDump(false);
     // The game's world behind the windows is drawn for pictures only; here it would cost more
     // than the module's own drawing.
     XDesktop* desktop = session.Desktop();

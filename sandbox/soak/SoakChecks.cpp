@@ -40,6 +40,7 @@ void DumpLine(std::string& out, const XWindow* window, int depth) {
 
 struct TreeWalk {
   std::set<const XWindow*> windows;
+  bool dumping = true;
   std::string dump;
   std::string failure;
 };
@@ -69,7 +70,7 @@ void Walk(const XWindow* window, int depth, TreeWalk& walk) {
       walk.failure = Describe(child) + " lies deeper than " + std::to_string(kMaxDepth);
       return;
     }
-    DumpLine(walk.dump, child, depth);
+    if (walk.dumping) DumpLine(walk.dump, child, depth);
     Walk(child, depth + 1, walk);
   }
 }
@@ -149,6 +150,7 @@ std::string SoakChecks::Check() {
 std::string SoakChecks::CheckTree() {
   XDesktop* desktop = m_session.Desktop();
   TreeWalk walk;
+  walk.dumping = m_compareDump;
   Walk(desktop, 0, walk);
   if (!walk.failure.empty()) return walk.failure;
   m_tree = walk.windows;
@@ -170,7 +172,9 @@ std::string SoakChecks::CheckTree() {
     if (!focus->IsShown()) return "the focus is on a hidden " + Describe(focus);
     if (!focus->IsEffectivelyEnabled()) return "the focus is on a disabled " + Describe(focus);
   }
-  if (desktop->DumpTree() != walk.dump) return "the toolkit's dump differs from its tree";
+  if (m_compareDump && desktop->DumpTree() != walk.dump) {
+    return "the toolkit's dump differs from its tree";
+  }
   return {};
 }
 

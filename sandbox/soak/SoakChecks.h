@@ -68,6 +68,9 @@ class SoakChecks {
 
   // Empty when everything holds; otherwise what does not.
   std::string Check();
+  // Whether CheckTree compares the toolkit's dump with the tree (on by default): it writes out
+  // every window, the costliest of the checks, which the sequence fuzz target leaves out.
+  void SetCompareDump(bool compare) { m_compareDump = compare; }
 
   // An event begins: what goes on the wire from now on is checked by CheckAsked.
   void EventBegins();
@@ -106,6 +109,7 @@ class SoakChecks {
   // shown again.
   bool m_boxesDropped = false;
   bool m_halfStarted = false;  // see ModuleHalfStarted
+  bool m_compareDump = true;
   // The last member list (1033) that arrived was mutated or did not complete its list, or the
   // member page stopped listening (a 1033 with a result code) and was not shown again since.
   bool m_memberListOpen = false;
