@@ -242,6 +242,27 @@ TEST_F(PanelActions, AQuestionTheHostCannotShowLeavesThePanelFree) {
   EXPECT_FALSE(Panel().IsVisible());
 }
 
+// The quit button asked again from the keyboard while its question is open: when the host cannot
+// show the second box, the first still answers for its question and frees the panel.
+TEST_F(PanelActions, AnOpenQuestionStillAnswersWhenTheHostCannotShowTheNextOne) {
+  LoadClan(kClan, 20001);
+  Toggle();
+  ClickControl(10207);  // quit
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  const int first = host.Ui().OldestOpenBox()->handle;
+  host.Ui().SetMessageBoxFailure([] { return true; });
+  Desktop().FeedKeyDown(VK_RETURN);  // the quit button keeps the focus
+  host.Ui().SetMessageBoxFailure(nullptr);
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  host.Ui().AnswerBox(first, kAnswerYes);
+  // The answer went on to the next question (taking the activity along), and waits for it.
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  EXPECT_NE(host.Ui().OldestOpenBox()->handle, first);
+  EXPECT_EQ(Panel().confirmPending, 1);
+  Answer(kAnswerNo);
+  EXPECT_EQ(Panel().confirmPending, 0);
+}
+
 using PanelCreation = PanelTest;
 
 TEST_F(PanelCreation, APageThatCannotBeCreatedBecomesAPlainWindowAndThePanelStillOpens) {
