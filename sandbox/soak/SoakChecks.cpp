@@ -16,7 +16,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // The fonts whose use counts must come back after a release: the sizes a window script asks for.
 constexpr int kProbeFontSizes[] = {9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24};
-constexpr int kMemberListId = 10205;        // the member page's list
+constexpr int kMemberListId = 10205;  // the member page's list
+constexpr int kClanPanelId = 186;
 constexpr uint8_t kMemberListComplete = 4;  // flag of the last message of a member list
 
 std::string Describe(const XWindow* window) {
@@ -268,9 +269,21 @@ std::string SoakChecks::CheckReleased() {
   return {};
 }
 
+bool SoakChecks::ClanPanelShown() const {
+  if (!m_session.IsStarted()) return false;
+  XDesktop* desktop = m_session.Desktop();
+  for (int i = 0; i < desktop->GetChildCount(); ++i) {
+    const XWindow* window = desktop->GetChild(i);
+    if (window && window->GetID() == kClanPanelId && !m_hostWindows.count(window))
+      return window->IsVisible();
+  }
+  return false;
+}
+
 void SoakChecks::EventBegins() {
   m_sentBefore = m_session.Host().Connection().Count();
   m_deliveredBefore = m_session.Delivered().size();
+  m_panelShownBefore = ClanPanelShown();
 }
 
 // Requests go out for what the player does (or another game module asks); an event of the
@@ -282,6 +295,7 @@ std::string SoakChecks::CheckAsked(bool asked) const {
   const std::vector<Block>& delivered = m_session.Delivered();
   bool invited = false;
   bool founding = false;
+  bool memberList = false;
   for (size_t i = m_deliveredBefore; i < delivered.size(); ++i) {
     const Block& block = delivered[i];
     if (block.size() < 4) continue;
@@ -289,7 +303,9 @@ std::string SoakChecks::CheckAsked(bool asked) const {
     const unsigned code = block[2] | block[3] << 8;
     invited |= id == 528;
     founding |= id == 1033 && code == 1;
+    memberList |= id == 1033;
   }
+  const bool panelReopened = memberList && !m_panelShownBefore && ClanPanelShown();
   const bool refuses = m_session.Host().Ui().RefusesInvitations() != 0;
   for (size_t i = m_sentBefore; i < frames.size(); ++i) {
     const Frame& frame = frames[i];
@@ -297,7 +313,10 @@ std::string SoakChecks::CheckAsked(bool asked) const {
     const bool refusal =
         frame.MessageId() == 520 && invited && refuses && !payload.empty() && payload[0] == 0;
     const bool foundingList = frame.MessageId() == 516 && founding;
-    if (frame.MessageClass() == kMessageClassClan && (refusal || foundingList)) continue;
+    const bool panelData =
+        (frame.MessageId() == 1033 || frame.MessageId() == 1035) && panelReopened;
+    if (frame.MessageClass() == kMessageClassClan && (refusal || foundingList || panelData))
+      continue;
     return "the module sent " + std::to_string(frame.MessageClass()) + "/" +
            std::to_string(frame.MessageId()) + " though nobody asked for it";
   }

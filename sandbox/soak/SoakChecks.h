@@ -75,10 +75,12 @@ class SoakChecks {
   // An event begins: what goes on the wire from now on is checked by CheckAsked.
   void EventBegins();
   // After the event: empty when it sent nothing, or asked (the player acted or another game
-  // module asked), or sent only the two answers the module gives by itself: the automatic
-  // refusal (520, flag 0) of an invitation (528) that arrived while the player refuses
-  // invitations, and the list of clans being founded (516) that the non-clan panel asks for
-  // when a member list (1033) with result code 1 opens it.
+  // module asked), or sent only what the module asks by itself: the automatic refusal (520,
+  // flag 0) of an invitation (528) that arrived while the player refuses invitations, the list
+  // of clans being founded (516) that the non-clan panel asks for when a member list (1033)
+  // with result code 1 opens it, and the clan's record and member list (1035, 1033) that the
+  // clan panel asks for when it opens again as the rights editor closes itself on a member list
+  // that no longer lets the player edit.
   std::string CheckAsked(bool asked) const;
 
  private:
@@ -90,14 +92,16 @@ class SoakChecks {
   std::string CheckQuestions();
   std::string CheckMemberRows();
   std::vector<XWindow*> ModuleTopLevelWindows();
+  bool ClanPanelShown() const;
 
   SandboxSession& m_session;
   std::set<const XWindow*> m_tree;  // every window under the desktop at the last check
   std::set<const XWindow*> m_hostWindows;
   std::set<const XWindow*> m_moduleWindows;
   size_t m_serverNotesSeen = 0;
-  size_t m_sentBefore = 0;       // frames on the wire when the event began
-  size_t m_deliveredBefore = 0;  // blocks the session delivered when the event began
+  size_t m_sentBefore = 0;          // frames on the wire when the event began
+  size_t m_deliveredBefore = 0;     // blocks the session delivered when the event began
+  bool m_panelShownBefore = false;  // the clan panel, when the event began
   size_t m_baseEventSubscriptions = 0;
   int m_baseImages = 0;
   struct FontUse {

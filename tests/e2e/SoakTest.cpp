@@ -18,6 +18,7 @@
 #include "host/trellis/Drawing.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
+#include "sandbox/server/ServerMessages.h"
 #include "sandbox/soak/SoakChecks.h"
 #include "sandbox/soak/SoakMutation.h"
 #include "sandbox/soak/SoakRandom.h"
@@ -130,26 +131,55 @@ TEST(Soak, TheWireCarriesOnlyWhatWasAskedFor) {
   struct Case {
     const char* what;
     bool asked;
-    int refuses;  // the player's setting for invitations
+    int refuses;                  // the player's setting for invitations
+    std::function<void()> setup;  // what leads up to the event, when anything does
     std::function<void()> event;
     const char* says;  // empty: it holds
   };
   const std::vector<Case> cases = {
-      {"a request nobody asked for", false, 0, [&] { send(1033, {0}); },
+      {"a request nobody asked for", false, 0, nullptr, [&] { send(1033, {0}); },
        "the module sent 10/1033 though nobody asked for it"},
-      {"the same request in an event the player acted in", true, 0, [&] { send(1033, {0}); }, ""},
-      {"the automatic refusal of an invitation", false, 1,
+      {"the same request in an event the player acted in", true, 0, nullptr,
+       [&] { send(1033, {0}); }, ""},
+      {"the automatic refusal of an invitation", false, 1, nullptr,
        [&] {
          session.Server().Push(528);
          session.Settle();
        },
        ""},
-      {"a refusal while the player takes invitations", false, 0,
+      {"a refusal while the player takes invitations", false, 0, nullptr,
        [&] { send(520, std::vector<uint8_t>(9, 0)); },
        "the module sent 10/520 though nobody asked for it"},
-      {"a refusal without an invitation", false, 1, [&] { send(520, std::vector<uint8_t>(9, 0)); },
+      {"a refusal without an invitation", false, 1, nullptr,
+       [&] { send(520, std::vector<uint8_t>(9, 0)); },
        "the module sent 10/520 though nobody asked for it"},
-      {"the clans being founded for a clan being founded", false, 0,
+      {"the panel's data as the rights editor closes itself and returns to it", false, 0,
+       [&] {
+         // The member page's rights button, the second time the page asks for the list (the
+         // controller sends every second request for a list it holds).
+         session.ToggleClanWindow();
+         for (int id : {10020, 10206}) {
+           XWindow* control = session.Desktop()->FindWindowByID(id);
+           ASSERT_NE(control, nullptr);
+           const RECT& rc = control->GetWindowRect();
+           session.Desktop()->Click(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2},
+                                    kMouseButtonLeft);
+           session.Settle();
+         }
+       },
+       [&] {
+         // The server's next list says the player no longer leads: the editor closes.
+         sandbox::ClanWorld world = session.Server().World();
+         sandbox::Clan* clan = world.FindClan(sandbox::kHomeClanId);
+         ASSERT_NE(clan, nullptr);
+         clan->leaderId = sandbox::kHomeViceId;
+         world.FindPlayer(sandbox::kHomeLeaderId)->position = 0;
+         for (const sandbox::Block& part : sandbox::EncodeMemberList(world, *clan))
+           session.Server().PushRaw(1033, 0, part);
+         session.Settle();
+       },
+       ""},
+      {"the clans being founded for a clan being founded", false, 0, nullptr,
        [&] {
          session.Server().PushRaw(1033, 1, {100});
          session.Settle();
@@ -159,6 +189,7 @@ TEST(Soak, TheWireCarriesOnlyWhatWasAskedFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host.Ui().SetRefusesInvitations(c.refuses);
+    if (c.setup) c.setup();
     checks.EventBegins();
     const size_t sent = host.Connection().Count();
     c.event();
