@@ -131,6 +131,7 @@ void SoakChecks::BlockDelivered(const std::vector<uint8_t>& block, bool valid) {
     if (block[2] != 0 || block[3] != 0) {
       // A failed 1033 takes the page's listener away; it listens again when shown again.
       m_memberPageDeaf = true;
+      m_deafThisEvent = true;
       m_memberListOpen = true;
     } else if (!m_memberPageDeaf) {
       m_memberListOpen = !valid || block.size() < 5 || (block[4] & kMemberListComplete) == 0;
@@ -284,6 +285,7 @@ void SoakChecks::EventBegins() {
   m_sentBefore = m_session.Host().Connection().Count();
   m_deliveredBefore = m_session.Delivered().size();
   m_panelShownBefore = ClanPanelShown();
+  m_deafThisEvent = false;
 }
 
 // Requests go out for what the player does (or another game module asks); an event of the
@@ -349,7 +351,9 @@ std::string SoakChecks::CheckMemberRows() {
   const auto* list = dynamic_cast<const XItemGeometry*>(window);
   const bool shown = list && window->IsShown();
   // Shown again, the page listens again and fills from the module's list as it is.
-  if (shown && !m_memberListShown) m_memberListOpen = m_memberPageDeaf = false;
+  // (Not when the failed 1033 came in the same event: it may answer what the page asked as it
+  // showed.)
+  if (shown && !m_memberListShown && !m_deafThisEvent) m_memberListOpen = m_memberPageDeaf = false;
   m_memberListShown = shown;
   if (!shown || m_memberListOpen) return {};
   const int rows = list->GetItemCountOf(XItemKind::kRow);

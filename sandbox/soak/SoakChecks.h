@@ -119,6 +119,7 @@ class SoakChecks {
   bool m_memberListOpen = false;
   bool m_memberPageDeaf = false;
   bool m_memberListShown = false;  // at the last check
+  bool m_deafThisEvent = false;    // the page stopped listening in the current event
 };
 
 }  // namespace sandbox
