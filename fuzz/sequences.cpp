@@ -8,8 +8,9 @@
 // The module starts once. Each input starts from the same place: every box closed, no pick,
 // host events 1 (windows closed, clan data dropped), the world of the first input, the server
 // acting as the home clan's leader (or the role of the first byte). After every step the network
-// settles; after the input the soak's checks (window tree, the module's windows, the wire, the
-// host's bookkeeping) must hold, and the sanitizers watch every step.
+// settles, and what went on the wire must have been asked for (a step of the player's, or what
+// the module asks by itself); after the input the soak's checks (window tree, the module's
+// windows, the wire, the host's bookkeeping) must hold, and the sanitizers watch every step.
 //
 // Input format: fuzz/support/FuzzInputs.h (sequences). A step whose arguments run past the end
 // reads zeros.
@@ -171,9 +172,17 @@ struct Sequences {
     switch (op) {
       case SequenceOp::kBlock: {
         const std::vector<uint8_t> block = in.Take(in.U16());
-        checks.BlockDelivered(block, false);
-        host.Messages().Deliver(block.empty() ? nullptr : block.data(),
-                                static_cast<int>(block.size()));
+        if (block.size() < 4) {
+          checks.BlockDelivered(block, false);
+          host.Messages().Deliver(block.empty() ? nullptr : block.data(),
+                                  static_cast<int>(block.size()));
+          break;
+        }
+        // Through the server, so that the session (and the checks) see what arrived.
+        mutated = true;
+        session.Server().PushRaw(fuzzinput::GetU16(block.data()),
+                                 fuzzinput::GetU16(block.data() + 2),
+                                 sandbox::Block(block.begin() + 4, block.end()));
         break;
       }
       case SequenceOp::kPush: {
@@ -286,16 +295,44 @@ struct Sequences {
     }
   }
 
+  // The steps in which the player acts: the module may send then, and only then (besides what
+  // it asks by itself, SoakChecks::CheckAsked).
+  static bool Asks(SequenceOp op) {
+    switch (op) {
+      case SequenceOp::kClick:
+      case SequenceOp::kClickPoint:
+      case SequenceOp::kKey:
+      case SequenceOp::kType:
+      case SequenceOp::kToggle:
+      case SequenceOp::kAnswer:
+      case SequenceOp::kRow:
+      case SequenceOp::kMenu:
+      case SequenceOp::kPick:
+      case SequenceOp::kWheel:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   void Run(const uint8_t* data, size_t size) {
     Cursor in(data, size);
     Reset(in.U8());
     for (size_t steps = 0; !in.AtEnd() && steps < kMaxSteps; ++steps) {
       tick += kStepMs;
       SetTickCountForTesting(tick);
-      Step(static_cast<SequenceOp>(in.U8() % 16), in);
+      const SequenceOp op = static_cast<SequenceOp>(in.U8() % 16);
+      checks.EventBegins();
+      mutated = false;
+      Step(op, in);
       session.Settle(kSettleTicks);
       const std::vector<sandbox::Block>& blocks = session.Delivered();
-      for (; delivered < blocks.size(); ++delivered) checks.BlockDelivered(blocks[delivered], true);
+      for (; delivered < blocks.size(); ++delivered) {
+        checks.BlockDelivered(blocks[delivered], !mutated);
+      }
+      const std::string unasked = checks.CheckAsked(Asks(op));
+      Require(unasked.empty(), unasked);
+      checks.EventEnded();
     }
     session.Desktop()->Render();
     const std::string failure = checks.Check();
@@ -306,6 +343,7 @@ struct Sequences {
   sandbox::SoakChecks checks;
   const sandbox::ClanWorld world;
   DWORD tick = 1000000;  // the module's clock (GetTickCount)
+  bool mutated = false;  // the step delivered the input's own bytes as a block
   size_t delivered = 0;  // of the session's delivered blocks, those the checks were told of
 };
 

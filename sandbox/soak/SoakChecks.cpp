@@ -345,9 +345,9 @@ std::string SoakChecks::CheckQuestions() {
 // for) the two differ by design, and a 1033 with a result code takes the page's listener away
 // until it is shown again; so the check waits for a list the server sent whole to a page that
 // listens.
-std::string SoakChecks::CheckMemberRows() {
-  IKinhall* module = m_session.Module();
-  XWindow* window = module ? m_session.Desktop()->FindWindowByID(kMemberListId) : nullptr;
+const XItemGeometry* SoakChecks::NoteMemberPage() {
+  XWindow* window =
+      m_session.Module() ? m_session.Desktop()->FindWindowByID(kMemberListId) : nullptr;
   const auto* list = dynamic_cast<const XItemGeometry*>(window);
   const bool shown = list && window->IsShown();
   // Shown again, the page listens again and fills from the module's list as it is.
@@ -355,7 +355,13 @@ std::string SoakChecks::CheckMemberRows() {
   // showed.)
   if (shown && !m_memberListShown && !m_deafThisEvent) m_memberListOpen = m_memberPageDeaf = false;
   m_memberListShown = shown;
-  if (!shown || m_memberListOpen) return {};
+  return shown ? list : nullptr;
+}
+
+std::string SoakChecks::CheckMemberRows() {
+  IKinhall* module = m_session.Module();
+  const XItemGeometry* list = NoteMemberPage();
+  if (!list || m_memberListOpen) return {};
   const int rows = list->GetItemCountOf(XItemKind::kRow);
   for (int row = 0; row < rows; ++row) {
     const uint32_t id = static_cast<uint32_t>(list->GetItemKey(XItemKind::kRow, row));

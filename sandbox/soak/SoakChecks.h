@@ -30,6 +30,7 @@
 #include <vector>
 
 class ITTFont;
+class XItemGeometry;
 class XWindow;
 
 namespace sandbox {
@@ -82,6 +83,10 @@ class SoakChecks {
   // clan panel asks for when it opens again as the rights editor closes itself on a member list
   // that no longer lets the player edit.
   std::string CheckAsked(bool asked) const;
+  // After an event that Check does not follow (the sequence fuzz target checks once an input):
+  // notes whether the member page is shown, as Check does, so that the next Check knows when
+  // it was shown again.
+  void EventEnded() { NoteMemberPage(); }
 
  private:
   std::string CheckTree();
@@ -93,6 +98,8 @@ class SoakChecks {
   std::string CheckMemberRows();
   std::vector<XWindow*> ModuleTopLevelWindows();
   bool ClanPanelShown() const;
+  // The member page's list when it is shown, else null; tracks its showing (CheckMemberRows).
+  const XItemGeometry* NoteMemberPage();
 
   SandboxSession& m_session;
   std::set<const XWindow*> m_tree;  // every window under the desktop at the last check
