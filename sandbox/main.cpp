@@ -26,6 +26,7 @@ const char kUsage[] =
     "usage: kinhall-sandbox [options] [scenario.scn ...]\n"
     "       kinhall-sandbox --play [--record FILE] [options] [scenario.scn]\n"
     "       kinhall-sandbox --soak SEED COUNT [--soak-seeds N] [--soak-trace]\n"
+    "                       [--soak-fail-host P]\n"
     "  Runs each scenario against the module. Without scenarios: the play window where a\n"
     "  display is present, else the tour (<data>/Scenarios/tour.scn) with a picture after\n"
     "  every action.\n"
@@ -54,6 +55,10 @@ const char kUsage[] =
     "  --soak-trace    with --soak: print every event\n"
     "  --soak-step-limit SECONDS\n"
     "                  with --soak: a step running longer is a hang (default 5)\n"
+    "  --soak-fail-host P\n"
+    "                  with --soak: a failing host; while an event runs each service fails\n"
+    "                  with probability P (0 to 1) when asked, and the server refuses requests\n"
+    "                  with that probability, all drawn from the seed\n"
     "Exit status: 0 when every scenario passed, 1 when a step or expectation failed, 2 for\n"
     "bad arguments or scenario files with errors; for --soak 0 when every event held, 1 on a\n"
     "failure, 3 on a hang.\n";
@@ -76,6 +81,7 @@ struct Arguments {
   int soakSeeds = 1;
   bool soakTrace = false;
   double soakStepLimit = 5.0;
+  double soakFailHost = 0;
 };
 
 // A whole number within [low, high], or false.
@@ -166,6 +172,17 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
         return false;
       }
       args->soakStepLimit = static_cast<double>(number);
+    } else if (arg == "--soak-fail-host") {
+      std::string chance;
+      if (!value(&chance)) return false;
+      char* end = nullptr;
+      const double p = std::strtod(chance.c_str(), &end);
+      if (chance.empty() || *end != '\0' || !(p >= 0 && p <= 1)) {
+        std::cerr << "kinhall-sandbox: --soak-fail-host needs a chance from 0 to 1, not " << chance
+                  << "\n";
+        return false;
+      }
+      args->soakFailHost = p;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "kinhall-sandbox: unknown option " << arg << "\n" << kUsage;
       return false;
@@ -218,6 +235,8 @@ int RunSoaks(const Arguments& args, const std::string& dataRoot) {
   sandbox::ReportSoakPositionOnCrash();
   sandbox::SoakWatchdog watchdog(args.soakStepLimit);
   long long events = 0;
+  long long faults = 0;
+  long long refusals = 0;
   for (int i = 0; i < args.soakSeeds; ++i) {
     sandbox::SoakOptions options;
     options.seed = args.soakSeed + static_cast<uint64_t>(i);
@@ -226,29 +245,45 @@ int RunSoaks(const Arguments& args, const std::string& dataRoot) {
     options.dataRoot = dataRoot;
     options.trace = args.soakTrace ? &std::cout : nullptr;
     options.watchdog = &watchdog;
+    options.failHost = args.soakFailHost;
     const sandbox::SoakResult result = sandbox::RunSoak(options);
     events += result.eventsRun;
+    faults += result.faults;
+    refusals += result.refusals;
     if (!result.ok) {
       std::cout << "soak: FAILED at seed " << options.seed << ", event " << result.failedEvent
                 << " (" << result.failedAction << "): " << result.failure << "\n"
                 << "the session's last lines:\n";
       for (const std::string& line : result.transcriptTail) std::cout << "  " << line << "\n";
-      std::cout << "replay: " << sandbox::SoakReplayCommand(options.seed, result.failedEvent + 1)
+      std::cout << "replay: "
+                << sandbox::SoakReplayCommand(options.seed, result.failedEvent + 1,
+                                              options.failHost)
                 << " --soak-trace\n";
       return 1;
     }
     if (args.soakSeeds == 1 || args.soakTrace) {
       std::cout << "soak: seed " << options.seed << ": " << result.eventsRun
-                << " events held (digest " << std::hex << result.digest << std::dec << ")\n";
+                << " events held (digest " << std::hex << result.digest << std::dec << ")";
+      if (options.failHost > 0) {
+        std::cout << ", " << result.faults << " host faults, " << result.refusals << " refusals";
+      }
+      std::cout << "\n";
     }
     if (args.soakTrace) {
       for (const auto& [kind, count] : result.eventCounts) {
         std::cout << "  " << count << " " << kind << "\n";
       }
+      for (const auto& [kind, count] : result.faultCounts) {
+        std::cout << "  " << count << " faults: " << kind << "\n";
+      }
     }
   }
   std::cout << "soak: " << args.soakSeeds << " seeds from " << args.soakSeed << ", " << events
-            << " events: every check held\n";
+            << " events";
+  if (args.soakFailHost > 0) {
+    std::cout << " (failing host: " << faults << " faults, " << refusals << " refusals)";
+  }
+  std::cout << ": every check held\n";
   return 0;
 }
 

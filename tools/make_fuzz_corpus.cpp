@@ -11,6 +11,7 @@
 // it posts for later are recorded. The member list also goes in its three forms (header, entries,
 // completion), and the project's own window and icon scripts are the script target's seeds.
 // Everything is deterministic: the clock is set, the world is the default one.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,10 @@
 #include "fuzz/support/FuzzInputs.h"
 #include "host/HostEvents.h"
 #include "host/HostMessages.h"
+#include "host/Win32.h"
+#include "host/trellis/TrellisApi.h"
 #include "platform/win32/TestClock.h"
+#include "sandbox/host/GbkCodec.h"
 #include "sandbox/host/SandboxHost.h"
 #include "sandbox/server/ClanServer.h"
 #include "sandbox/server/ServerMessages.h"
@@ -576,6 +580,145 @@ void WriteDictionaries(Writer& w) {
   w.PutText("dict/scripts.dict", scripts);
 }
 
+// ---- sequences: the bundled scenarios as series of steps
+// ------------------------------------------------------
+
+// One step word of a scenario line, as the sequence target takes it; the steps it has no form
+// for (checks, pictures, the module's life, the world's settings) are left out.
+bool AppendScenarioStep(Bytes& out, const std::string& line) {
+  using fuzzinput::SequenceOp;
+  std::istringstream words(line);
+  std::string word;
+  if (!(words >> word)) return false;
+  auto ids = [](const std::string& path, uint32_t* top, uint32_t* id) {
+    const size_t slash = path.find('/');
+    *top = static_cast<uint32_t>(std::stoul(path.substr(0, slash)));
+    *id = 0;
+    if (slash != std::string::npos) {
+      const size_t last = path.rfind('/');
+      *id = static_cast<uint32_t>(std::stoul(path.substr(last + 1)));
+    }
+  };
+  auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789/") == std::string::npos;
+  };
+  std::string a;
+  std::string b;
+  words >> a;
+  words >> b;
+  Bytes args;
+  if (word == "toggle") {
+    fuzzinput::AppendStep(out, SequenceOp::kToggle);
+  } else if ((word == "click" || word == "rightclick") && a == "member") {
+    args.push_back(static_cast<uint8_t>(digits(b) ? std::stoul(b) % 256 : 1));
+    args.push_back(word == "rightclick" ? 1 : 0);
+    fuzzinput::AppendStep(out, SequenceOp::kRow, args);
+  } else if (word == "click" && digits(a) && digits(b)) {
+    fuzzinput::PutU16(args, static_cast<uint16_t>(std::stoul(a)));
+    fuzzinput::PutU16(args, static_cast<uint16_t>(std::stoul(b)));
+    args.push_back(0);
+    fuzzinput::AppendStep(out, SequenceOp::kClickPoint, args);
+  } else if ((word == "click" || word == "rightclick") && digits(a)) {
+    uint32_t top = 0;
+    uint32_t id = 0;
+    ids(a, &top, &id);
+    fuzzinput::PutU32(args, top);
+    fuzzinput::PutU32(args, id);
+    args.push_back(word == "rightclick" ? 1 : 0);
+    fuzzinput::AppendStep(out, SequenceOp::kClick, args);
+  } else if (word == "menu" && digits(a)) {
+    fuzzinput::PutU16(args, static_cast<uint16_t>(std::stoul(a)));
+    fuzzinput::AppendStep(out, SequenceOp::kMenu, args);
+  } else if (word == "answer") {
+    args.push_back(a == "yes" ? 1 : 0);
+    fuzzinput::AppendStep(out, SequenceOp::kAnswer, args);
+  } else if (word == "event" && (a == "1" || a == "2")) {
+    args.push_back(a == "2" ? 1 : 0);
+    fuzzinput::AppendStep(out, SequenceOp::kGameEvent, args);
+  } else if (word == "push" && digits(a)) {
+    fuzzinput::PutU16(args, static_cast<uint16_t>(std::stoul(a)));
+    fuzzinput::AppendStep(out, SequenceOp::kPush, args);
+  } else if (word == "pick" && digits(a)) {
+    fuzzinput::PutU32(args, static_cast<uint32_t>(std::stoul(a)));
+    fuzzinput::AppendStep(out, SequenceOp::kPick, args);
+  } else if (word == "as" && a != "player") {
+    const std::string names[] = {"leader", "vice", "member", "noclan", "founding", "otherleader"};
+    for (uint8_t role = 0; role < 6; ++role) {
+      if (names[role] == a) args.push_back(role);
+    }
+    if (args.empty()) return false;
+    fuzzinput::AppendStep(out, SequenceOp::kRole, args);
+  } else if (word == "key") {
+    const struct {
+      const char* name;
+      uint8_t key;
+      uint8_t modifiers;
+    } keys[] = {{"Escape", VK_ESCAPE, 0},
+                {"Backspace", VK_BACK, 0},
+                {"End", VK_END, 0},
+                {"Return", VK_RETURN, 0},
+                {"Ctrl+F", 'F', kMouseFlagControl}};
+    for (const auto& key : keys) {
+      if (a == key.name) args = {key.key, key.modifiers};
+    }
+    if (args.empty()) return false;
+    fuzzinput::AppendStep(out, SequenceOp::kKey, args);
+  } else if (word == "type" && digits(a)) {
+    // The text between the first and the last quote of the line, in GBK.
+    const size_t open = line.find('"');
+    const size_t close = line.rfind('"');
+    std::string gbk;
+    if (open == std::string::npos || close <= open ||
+        !sandbox::Utf8ToGbk(line.substr(open + 1, close - open - 1), &gbk))
+      return false;
+    uint32_t top = 0;
+    uint32_t id = 0;
+    ids(a, &top, &id);
+    fuzzinput::PutU32(args, top);
+    fuzzinput::PutU32(args, id);
+    const size_t length = gbk.size() < 255 ? gbk.size() : 255;
+    args.push_back(static_cast<uint8_t>(length));
+    args.insert(args.end(), gbk.begin(), gbk.begin() + static_cast<std::ptrdiff_t>(length));
+    fuzzinput::AppendStep(out, SequenceOp::kType, args);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Each scenario of data/Scenarios as one input: the role it starts as, then its steps.
+void WriteSequences(Writer& w, const fs::path& data, size_t* steps) {
+  std::vector<fs::path> scenarios;
+  for (const auto& entry : fs::directory_iterator(data / "Scenarios")) {
+    if (entry.path().extension() == ".scn") scenarios.push_back(entry.path());
+  }
+  std::sort(scenarios.begin(), scenarios.end());
+  for (const fs::path& path : scenarios) {
+    std::istringstream lines(ReadFile(path));
+    Bytes input = {0};  // the leader, unless the scenario says otherwise before its start
+    bool started = false;
+    std::string line;
+    while (std::getline(lines, line)) {
+      line = line.substr(0, line.find('#'));
+      std::istringstream first(line);
+      std::string word;
+      std::string role;
+      first >> word >> role;
+      if (word == "start") started = true;
+      if (!started && word == "as") {
+        const std::string names[] = {"leader", "vice",     "member",
+                                     "noclan", "founding", "otherleader"};
+        for (uint8_t r = 0; r < 6; ++r) {
+          if (names[r] == role) input[0] = r;
+        }
+        continue;
+      }
+      if (AppendScenarioStep(input, line)) ++*steps;
+    }
+    if (input.size() > 1) w.Put("sequences", path.stem().string(), input);
+  }
+}
+
 bool Expect(bool condition, const char* what) {
   if (!condition) std::fprintf(stderr, "make-fuzz-corpus: %s\n", what);
   return condition;
@@ -615,6 +758,8 @@ int main(int argc, char** argv) {
   WritePate(w, sessions, &character);
   WriteServerFrames(w, sessions);
   WriteScripts(w, KINHALL_DEFAULT_DATA_DIR);
+  size_t sequenceSteps = 0;
+  WriteSequences(w, KINHALL_DEFAULT_DATA_DIR, &sequenceSteps);
   WriteDictionaries(w);
 
   // The seeds reach every message the module handles, in its success form and failure forms.
@@ -633,6 +778,7 @@ int main(int argc, char** argv) {
   for (uint16_t id : {1047, 2092, 2104, 1061}) {
     ok &= Expect(character.count(id), ("no character data " + std::to_string(id)).c_str());
   }
+  ok &= Expect(sequenceSteps >= 100, "the scenarios gave fewer than 100 sequence steps");
   ok &= Expect(w.Total() < 512 * 1024, "the corpora grew past 512 KB");
   std::printf("make-fuzz-corpus: %zu files, %zu bytes in %s\n", w.Files(), w.Total(),
               root.string().c_str());

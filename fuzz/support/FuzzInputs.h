@@ -15,6 +15,9 @@
 //                    module; any other first byte and the rest drives edits of the project's
 //                    scripts: below 4 for a whole start, else for one window (the slot is read
 //                    first) built beside a module that keeps running
+//   sequences        [role: u8] then steps [op: u8][arguments] (SequenceOp) against one started
+//                    module with the simulated server behind it; the network settles after
+//                    every step
 // A record or chunk that claims more bytes than are left takes what is left.
 #pragma once
 
@@ -102,6 +105,36 @@ inline void AppendServerChunk(Bytes& out, ServerFrameOp op, unsigned pick, const
   const size_t length = bytes.size() < 0xFF ? bytes.size() : 0xFF;
   out.push_back(static_cast<uint8_t>(length));
   out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// ---- sequences
+
+// op % 16. Window ids name a top-level window of the module and a window inside it (0: the
+// top-level window itself); a click aims at its centre.
+enum class SequenceOp : uint8_t {
+  kBlock = 0,       // [length: u16][block: [id][code][payload]] delivered as it is
+  kPush = 1,        // [id: u16] the server's own message (ClanServer::Push; 1033, 1035 the
+                    // clan's member list and record as the server has them)
+  kClick = 2,       // [top: u32][id: u32][button: u8] bit 0 of button: the right one
+  kClickPoint = 3,  // [x: u16][y: u16][button: u8]
+  kKey = 4,         // [key: u8][modifiers: u8]
+  kType = 5,        // [top: u32][id: u32][length: u8][GBK bytes] clicks the window first when
+                    // one is named (id or top nonzero)
+  kGameEvent = 6,   // [which: u8] bit 0: host event 2, else 1
+  kDeferred = 7,    // [length: u16][bytes] host event 3 with that block
+  kToggle = 8,      // the clan window's toggle
+  kAnswer = 9,      // [answer: u8] the oldest open box: bit 0 yes
+  kRole = 10,       // [role: u8] the server logs in as that role (sandbox::Role, modulo 6)
+  kRow = 11,        // [row: u8][button: u8] a row in view of the first shown list
+  kMenu = 12,       // [key: u16] the shown menu item with that key, else the item at key % count
+  kPick = 13,       // [player: u32] the cursor pick of that player's character
+  kWheel = 14,      // [delta: u8] as signed, over the first shown list
+  kTicks = 15,      // [count: u8] turns of the host loop (count % 8 + 1)
+};
+
+inline void AppendStep(Bytes& out, SequenceOp op, const Bytes& arguments = {}) {
+  out.push_back(static_cast<uint8_t>(op));
+  out.insert(out.end(), arguments.begin(), arguments.end());
 }
 
 }  // namespace fuzzinput

@@ -35,6 +35,7 @@ int MessageService::DeliverToClass(int messageClass, const void* block, int leng
 
 int MessageService::Post(int kind, const void* block, int length) {
   if (length < 0 || (!block && length > 0) || length > kMaxPostedLength) return 0;
+  if (Fails(m_postFails)) return 0;
   const uint8_t* bytes = static_cast<const uint8_t*>(block);
   m_posted.push_back(
       PostedBlock{kind, std::vector<uint8_t>(bytes, bytes + length), m_nextSequence++});

@@ -17,6 +17,7 @@
 
 #include "host/HostEvents.h"
 #include "host/HostMessages.h"
+#include "sandbox/host/HostFaults.h"
 #include "sandbox/host/SubscriptionList.h"
 
 namespace sandbox {
@@ -61,6 +62,8 @@ class MessageService final : public IMessageService {
 
   // Test controls and inspection.
   void SetRefuseSubscriptions(bool refuse) { m_refuseSubscriptions = refuse; }
+  // A failing host: when the hook says so, Post refuses the block.
+  void SetPostFailure(FaultHook fails) { m_postFails = std::move(fails); }
   bool IsSubscribed(const IMessageSink* sink, int messageClass) const;
   size_t SinkCount(int messageClass) const;
   const std::deque<PostedBlock>& Waiting() const { return m_posted; }  // posted, not returned
@@ -79,6 +82,7 @@ class MessageService final : public IMessageService {
   IEventService* m_events;
   SubscriptionList<Subscription> m_subscriptions;
   bool m_refuseSubscriptions = false;
+  FaultHook m_postFails;
   std::deque<PostedBlock> m_posted;  // oldest first
   uint64_t m_nextSequence = 0;
   int m_postCount = 0;

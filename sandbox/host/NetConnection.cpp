@@ -22,6 +22,7 @@ std::vector<uint8_t> Frame::Payload() const {
 
 int NetConnection::Send(const void* data, int length) {
   if (length < 0 || (!data && length > 0)) return 0;
+  if (Fails(m_fails)) return 0;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   Frame frame{std::vector<uint8_t>(bytes, bytes + length)};
   if (m_recording) m_frames.push_back(frame);

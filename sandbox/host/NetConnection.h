@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/HostMessages.h"
+#include "sandbox/host/HostFaults.h"
 
 namespace sandbox {
 
@@ -41,6 +42,9 @@ class NetConnection final : public INetConnection {
   void SetSendResult(int result) { m_result = result; }
   // ... or the length again.
   void AnswerLength() { m_result.reset(); }
+  // A failing host: when the hook says so, Send answers 0 and the frame is neither recorded nor
+  // handed on.
+  void SetFailure(FaultHook fails) { m_fails = std::move(fails); }
 
   const std::vector<Frame>& Frames() const { return m_frames; }
   size_t Count() const { return m_frames.size(); }
@@ -56,6 +60,7 @@ class NetConnection final : public INetConnection {
   std::optional<int> m_result;
   bool m_recording = true;
   FrameHandler m_handler;
+  FaultHook m_fails;
 };
 
 }  // namespace sandbox

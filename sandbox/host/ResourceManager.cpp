@@ -15,6 +15,7 @@ std::string KeyBytes(const void* key, size_t length) {
 IResource* ResourceManager::Get(int type, const void* key, int keyLength) {
   ++m_getCount;
   if (keyLength < 0 || (!key && keyLength > 0)) return nullptr;
+  if (Fails(m_fails)) return nullptr;
   const auto found = m_resources.find(Key(type, KeyBytes(key, static_cast<size_t>(keyLength))));
   return found == m_resources.end() ? nullptr : found->second.get();
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "host/HostScripts.h"
+#include "sandbox/host/HostFaults.h"
 
 namespace sandbox {
 
@@ -55,6 +56,9 @@ class ResourceManager final : public IResourceManager {
   Resource* AddClanIcon(uint32_t iconId, IBitmap* bitmap, Resource::Release release = nullptr);
   bool RemoveClanIcon(uint32_t iconId);
 
+  // A failing host: when the hook says so, Get finds nothing.
+  void SetFailure(FaultHook fails) { m_fails = std::move(fails); }
+
   size_t Count() const { return m_resources.size(); }
   int GetCount() const { return m_getCount; }  // calls of Get, found or not
   void Clear() { m_resources.clear(); }
@@ -64,6 +68,7 @@ class ResourceManager final : public IResourceManager {
 
   std::map<Key, std::unique_ptr<Resource>> m_resources;
   int m_getCount = 0;
+  FaultHook m_fails;
 };
 
 }  // namespace sandbox

@@ -81,7 +81,28 @@ IPartyModule* SandboxHost::GetPartyModule() {
 }
 
 ITextService* SandboxHost::GetTextService() {
-  return Offers(HostService::kText) ? &m_text : nullptr;
+  return Offers(HostService::kText) && !Fails(HostFault::kTextFilter) ? &m_text : nullptr;
+}
+
+void SandboxHost::SetFaults(FaultDecision decide) {
+  m_decide = std::move(decide);
+  for (int& count : m_faultCounts) count = 0;
+  auto hook = [this](HostFault fault) -> FaultHook {
+    if (!m_decide) return nullptr;
+    return [this, fault] { return Fails(fault); };
+  };
+  m_connection.SetFailure(hook(HostFault::kSend));
+  m_messages.SetPostFailure(hook(HostFault::kPost));
+  m_scripts.SetNodeFailure(hook(HostFault::kScriptNode));
+  m_resources.SetFailure(hook(HostFault::kBitmap));
+  m_ui.SetBeginPickFailure(hook(HostFault::kBeginPick));
+  m_ui.SetMessageBoxFailure(hook(HostFault::kMessageBox));
+}
+
+bool SandboxHost::Fails(HostFault fault) {
+  if (!m_decide || !m_decide(fault)) return false;
+  ++m_faultCounts[static_cast<int>(fault)];
+  return true;
 }
 
 void SandboxHost::TakeAway(HostService service) { Show(service, false); }

@@ -5,7 +5,8 @@
 //   host.Tick();                        // one turn of the host loop
 //
 // Map: the services (owned, always alive) -> the IHost face (fields and slot answers, each of
-// which TakeAway can null and GiveBack restores) -> the loop (Tick). Taking a service away only
+// which TakeAway can null and GiveBack restores) -> the faults (SetFaults: a host whose services
+// fail now and then) -> the loop (Tick). Taking a service away only
 // hides it from the module; the host itself keeps using it, so posted blocks still return
 // through its own event service.
 #pragma once
@@ -19,6 +20,7 @@
 #include "sandbox/host/Actor.h"
 #include "sandbox/host/EventService.h"
 #include "sandbox/host/GameData.h"
+#include "sandbox/host/HostFaults.h"
 #include "sandbox/host/LogSink.h"
 #include "sandbox/host/MessageService.h"
 #include "sandbox/host/NetConnection.h"
@@ -70,6 +72,13 @@ class SandboxHost final : public IHost {
   void GiveBack(HostService service);
   bool Offers(HostService service) const { return m_takenAway.count(service) == 0; }
 
+  // A failing host: every service that can fail (HostFault) asks decide before it answers, and
+  // fails that once when it answers true. An empty decide makes the host sound again.
+  using FaultDecision = std::function<bool(HostFault)>;
+  void SetFaults(FaultDecision decide);
+  // How often each fault happened since SetFaults.
+  int FaultCount(HostFault fault) const { return m_faultCounts[static_cast<int>(fault)]; }
+
   // One turn of the host loop: the blocks posted before it return as event 3, then the tick
   // handlers run (the simulated server delivers its queued answers there). Answers how many
   // posted blocks returned.
@@ -98,6 +107,7 @@ class SandboxHost final : public IHost {
 
  private:
   void Show(HostService service, bool offered);
+  bool Fails(HostFault fault);
   void FillDefaults();
 
   // Services first: the characters (and the parts they adopted, which unsubscribe from the
@@ -116,6 +126,8 @@ class SandboxHost final : public IHost {
   Actor m_player;
 
   std::set<HostService> m_takenAway;
+  FaultDecision m_decide;
+  int m_faultCounts[kHostFaultCount] = {};
   std::vector<std::function<void()>> m_tickHandlers;
 };
 

@@ -78,6 +78,9 @@ ScriptNode* ScriptFile::FindNode(int id) const {
   return found == m_byId.end() ? nullptr : found->second;
 }
 
-IResObject* ScriptFile::GetNode(int id) { return FindNode(id); }
+IResObject* ScriptFile::GetNode(int id) {
+  if (m_nodeFails && Fails(*m_nodeFails)) return nullptr;
+  return FindNode(id);
+}
 
 }  // namespace sandbox

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/HostScripts.h"
+#include "sandbox/host/HostFaults.h"
 #include "sandbox/host/ScriptNode.h"
 
 namespace sandbox {
@@ -25,8 +26,10 @@ class ScriptFile final : public IScript {
   ScriptFile& operator=(const ScriptFile&) = delete;
   ~ScriptFile() = default;
 
-  // IScript: the first top-level node with that id.
+  // IScript: the first top-level node with that id; null when the hook (which outlives the
+  // file, or is null) says so.
   IResObject* GetNode(int id) override;
+  void SetNodeFailure(const FaultHook* fails) { m_nodeFails = fails; }
 
   size_t NodeCount() const { return m_nodes.size(); }
   ScriptNode* Node(size_t index) const {
@@ -39,6 +42,7 @@ class ScriptFile final : public IScript {
 
   std::vector<std::unique_ptr<ScriptNode>> m_nodes;
   std::unordered_map<int, ScriptNode*> m_byId;  // the first node of each id
+  const FaultHook* m_nodeFails = nullptr;
 };
 
 }  // namespace sandbox

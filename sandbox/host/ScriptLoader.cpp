@@ -92,6 +92,7 @@ IScript* ScriptLoader::Open(const char* path, int /*flags*/, const char* passKey
   if (!file) return Fail(std::string("\"") + path + "\": " + error);
   m_lastError.clear();
   ScriptFile* opened = file.get();
+  opened->SetNodeFailure(&m_nodeFails);
   m_open.emplace(normalised, std::move(file));
   return opened;
 }

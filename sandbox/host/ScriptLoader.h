@@ -38,6 +38,8 @@ class ScriptLoader final : public IScriptLoader {
   const std::string& PassKey() const { return m_passKey; }
   // Diagnostics on standard error (on by default).
   void SetQuiet(bool quiet) { m_quiet = quiet; }
+  // A failing host: when the hook says so, a node of an opened file is not found (GetNode).
+  void SetNodeFailure(FaultHook fails) { m_nodeFails = std::move(fails); }
 
   // A file in memory at a game path: Open finds it before looking on disk. Replaces an earlier
   // text for the path; a file already opened from the path stays what it was until Forget.
@@ -64,6 +66,7 @@ class ScriptLoader final : public IScriptLoader {
   bool m_quiet = false;
   std::string m_lastError;
   int m_openCount = 0;
+  FaultHook m_nodeFails;                                      // the files' GetNode asks it
   std::map<std::string, std::string> m_texts;                 // normalised path -> XML
   std::map<std::string, std::unique_ptr<ScriptFile>> m_open;  // normalised path -> file
   std::vector<std::unique_ptr<ScriptFile>> m_loose;           // from LoadFromString

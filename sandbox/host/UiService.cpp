@@ -1,5 +1,6 @@
 #include "sandbox/host/UiService.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sandbox {
@@ -61,6 +62,7 @@ void UiService::SetOtherBoxOpen(int kind, bool open) {
 int UiService::ShowMessageBox(const char* text, int buttons, int kind, int style,
                               IMessageBoxCallback* callback, int timeout, int param1, int param2,
                               int flags) {
+  if (Fails(m_messageBoxFails)) return 0;
   const int handle = m_nextHandle++;
   m_boxes.push_back(MessageBox{handle, text ? text : "", buttons, kind, style, callback, timeout,
                                param1, param2, flags, true, -1});
@@ -111,10 +113,19 @@ void UiService::CloseAllBoxes() {
   for (MessageBox& box : m_boxes) box.open = false;
 }
 
+void UiService::ForgetClosedBoxes() {
+  m_boxes.erase(std::remove_if(m_boxes.begin(), m_boxes.end(),
+                               [](const MessageBox& box) { return !box.open; }),
+                m_boxes.end());
+}
+
 int UiService::BeginPick(IBitmap* cursor, IPicker* picker) {
   ++m_beginPickCount;
   if (!picker) return 0;
-  if (m_beginPickResult == 0 && m_zeroAnswer == ZeroAnswer::kLetsGo) return 0;
+  // Refused: the host lets the picker go at once (a refusal the fault plan decides too).
+  if ((m_beginPickResult == 0 && m_zeroAnswer == ZeroAnswer::kLetsGo) || Fails(m_beginPickFails)) {
+    return 0;
+  }
   if (picker != m_picker) DropPicker();
   m_picker = picker;
   m_cursor = cursor;

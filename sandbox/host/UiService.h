@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/HostUi.h"
+#include "sandbox/host/HostFaults.h"
 
 namespace sandbox {
 
@@ -80,6 +81,8 @@ class UiService final : public IUiService {
   // Closes every open box without calling back (the player's UI went away).
   void CloseAllBoxes();
   const std::vector<MessageBox>& Boxes() const { return m_boxes; }  // every box shown
+  // Drops the closed boxes from Boxes (long runs); handles go on from where they were.
+  void ForgetClosedBoxes();
   size_t OpenBoxCount() const;
   const MessageBox* OldestOpenBox() const;
   const MessageBox* LastBox() const { return m_boxes.empty() ? nullptr : &m_boxes.back(); }
@@ -88,6 +91,7 @@ class UiService final : public IUiService {
   // UiCommand. The flag commands write their flag and answer the flag result (default 1);
   // every other command answers the command result (default 1).
   void SetRefusesInvitations(int flag) { m_refusesInvitations = flag; }
+  int RefusesInvitations() const { return m_refusesInvitations; }
   void SetClanTitlesOff(int flag) { m_clanTitlesOff = flag; }
   void SetFlagCommandResult(int result) { m_flagResult = result; }
   void SetCommandResult(int result) { m_commandResult = result; }
@@ -114,6 +118,11 @@ class UiService final : public IUiService {
   // The mode ends without a pick: Cancel, then Release. False when not picking.
   bool CancelPick();
   int BeginPickCount() const { return m_beginPickCount; }
+
+  // A failing host: when its hook says so, BeginPick refuses as with a zero result, and
+  // ShowMessageBox answers 0 and shows nothing.
+  void SetBeginPickFailure(FaultHook fails) { m_beginPickFails = std::move(fails); }
+  void SetMessageBoxFailure(FaultHook fails) { m_messageBoxFails = std::move(fails); }
   int EndPickCount() const { return m_endPickCount; }
 
  private:
@@ -142,6 +151,8 @@ class UiService final : public IUiService {
   std::vector<IPicker*> m_releaseAfterCallback;  // dropped while their OnPick ran
   int m_beginPickCount = 0;
   int m_endPickCount = 0;
+  FaultHook m_beginPickFails;
+  FaultHook m_messageBoxFails;
 };
 
 }  // namespace sandbox

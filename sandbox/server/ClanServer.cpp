@@ -81,6 +81,10 @@ bool ClanServer::OnFrame(const void* data, size_t length) {
     return false;
   }
   Note("recv %u/%u (%zu bytes)", messageClass, messageId, payloadLength);
+  if (const uint16_t code = m_refusal ? m_refusal(messageClass, messageId) : 0) {
+    Refuse(messageId, code, "refused at random");
+    return true;
+  }
   WireReader in(bytes + 4, payloadLength);
   if (!(this->*rule->handler)(in) || !in.ok()) {
     Note("drop %u/%u: malformed payload (%zu bytes)", messageClass, messageId, payloadLength);

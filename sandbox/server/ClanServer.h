@@ -78,6 +78,11 @@ class ClanServer {
   // Told whenever the acting player's clan changes (join, quit, founding).
   void SetIdentitySink(IdentitySink sink) { m_identitySink = std::move(sink); }
 
+  // A server that refuses at random: asked with every request it decoded, before its handler; a
+  // nonzero answer refuses the request with that result code and changes nothing.
+  using Refusal = std::function<uint16_t(uint16_t messageClass, uint16_t messageId)>;
+  void SetRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
+
   // Off by default. While on, answers and pushes wait for DeliverQueued.
   void SetQueuedDelivery(bool queued) { m_queued = queued; }
   // Hands every waiting block to its sink, oldest first; blocks sent meanwhile wait for the next
@@ -197,6 +202,7 @@ class ClanServer {
   bool OnUnionInfo(WireReader& in);              // 2112
 
   ClanWorld m_world;
+  Refusal m_refusal;
   uint32_t m_actingId = 0;
   uint8_t m_lastFoundingMode = 0;  // list mode of the player's last 516 request
   size_t m_nextNotice = 0;         // battle notice pushed next

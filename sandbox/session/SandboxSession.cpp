@@ -113,7 +113,7 @@ bool SandboxSession::Start(std::string* error) {
   m_record.Add("host: getKinhallInstance(1, host, &out) answered " + std::to_string(answer));
   SyncRecord();
   if (answer != 1 || !module) {
-    m_library.Pin();
+    if (!m_options.retryFailedStart) m_library.Pin();
     if (error) {
       *error = "getKinhallInstance answered " + std::to_string(answer);
       if (const LogLine* last = m_host.Log().Last()) {
@@ -290,6 +290,20 @@ void SandboxSession::SyncRecord() {
   for (; m_boxesSeen < boxes.size(); ++m_boxesSeen) {
     m_record.Box(boxes[m_boxesSeen].handle, boxes[m_boxesSeen].text);
   }
+}
+
+void SandboxSession::ForgetHistory() {
+  SyncRecord();
+  m_record.Clear();
+  m_delivered.clear();
+  m_server.ClearTranscript();
+  m_host.Events().ClearFired();
+  m_host.Log().Clear();
+  m_host.Connection().Clear();
+  m_host.Ui().ForgetClosedBoxes();
+  m_serverNotesSeen = 0;
+  m_noticesSeen = 0;
+  m_boxesSeen = m_host.Ui().Boxes().size();
 }
 
 }  // namespace sandbox

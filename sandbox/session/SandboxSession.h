@@ -35,6 +35,9 @@ struct SessionOptions {
   std::string modulePath;  // empty: Kinhall.so beside the program
   std::string dataRoot;    // empty: the project's data folder
   bool echoLog = false;    // show the module's log lines on standard error as they come
+  // A failed start keeps the library loaded for the host's next try (the same host calls the
+  // export again); otherwise the library is pinned and the module is not loaded again.
+  bool retryFailedStart = false;
 };
 
 class SandboxSession {
@@ -94,6 +97,10 @@ class SandboxSession {
   const std::vector<Block>& Delivered() const { return m_delivered; }
   // Takes new notices, boxes and server notes into the transcript (and notices onto the screen).
   void SyncRecord();
+  // For runs without end (the sequence fuzz target): drops what was recorded so far (the
+  // transcript, the delivered blocks, the server's notes, the host's log, fired events, frames
+  // and closed boxes).
+  void ForgetHistory();
 
  private:
   void WireServer();

@@ -26,6 +26,7 @@ class Transcript {
   void Server(const std::string& note) { Add("server: " + note); }
 
   const std::vector<std::string>& Lines() const { return m_lines; }
+  void Clear() { m_lines.clear(); }
   bool WriteTo(const std::string& path) const;
 
  private:

@@ -16,7 +16,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // The fonts whose use counts must come back after a release: the sizes a window script asks for.
 constexpr int kProbeFontSizes[] = {9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24};
-constexpr int kMemberListId = 10205;        // the member page's list
+constexpr int kMemberListId = 10205;  // the member page's list
+constexpr int kClanPanelId = 186;
 constexpr uint8_t kMemberListComplete = 4;  // flag of the last message of a member list
 
 std::string Describe(const XWindow* window) {
@@ -40,6 +41,7 @@ void DumpLine(std::string& out, const XWindow* window, int depth) {
 
 struct TreeWalk {
   std::set<const XWindow*> windows;
+  bool dumping = true;
   std::string dump;
   std::string failure;
 };
@@ -69,7 +71,7 @@ void Walk(const XWindow* window, int depth, TreeWalk& walk) {
       walk.failure = Describe(child) + " lies deeper than " + std::to_string(kMaxDepth);
       return;
     }
-    DumpLine(walk.dump, child, depth);
+    if (walk.dumping) DumpLine(walk.dump, child, depth);
     Walk(child, depth + 1, walk);
   }
 }
@@ -107,7 +109,14 @@ std::vector<XWindow*> SoakChecks::ModuleTopLevelWindows() {
   return windows;
 }
 
+void SoakChecks::ModuleHalfStarted() {
+  m_moduleWindows.clear();
+  for (XWindow* window : ModuleTopLevelWindows()) m_moduleWindows.insert(window);
+  m_halfStarted = true;
+}
+
 void SoakChecks::ModuleStarted() {
+  m_halfStarted = false;
   m_moduleWindows.clear();
   for (XWindow* window : ModuleTopLevelWindows()) m_moduleWindows.insert(window);
   m_boxesDropped = false;
@@ -122,6 +131,7 @@ void SoakChecks::BlockDelivered(const std::vector<uint8_t>& block, bool valid) {
     if (block[2] != 0 || block[3] != 0) {
       // A failed 1033 takes the page's listener away; it listens again when shown again.
       m_memberPageDeaf = true;
+      m_deafThisEvent = true;
       m_memberListOpen = true;
     } else if (!m_memberPageDeaf) {
       m_memberListOpen = !valid || block.size() < 5 || (block[4] & kMemberListComplete) == 0;
@@ -142,6 +152,7 @@ std::string SoakChecks::Check() {
 std::string SoakChecks::CheckTree() {
   XDesktop* desktop = m_session.Desktop();
   TreeWalk walk;
+  walk.dumping = m_compareDump;
   Walk(desktop, 0, walk);
   if (!walk.failure.empty()) return walk.failure;
   m_tree = walk.windows;
@@ -163,7 +174,9 @@ std::string SoakChecks::CheckTree() {
     if (!focus->IsShown()) return "the focus is on a hidden " + Describe(focus);
     if (!focus->IsEffectivelyEnabled()) return "the focus is on a disabled " + Describe(focus);
   }
-  if (desktop->DumpTree() != walk.dump) return "the toolkit's dump differs from its tree";
+  if (m_compareDump && desktop->DumpTree() != walk.dump) {
+    return "the toolkit's dump differs from its tree";
+  }
   return {};
 }
 
@@ -241,6 +254,7 @@ std::string SoakChecks::CheckReleased() {
            std::to_string(m_baseEventSubscriptions);
   }
   if (host.Ui().Picking()) return "the host still holds a picker of the released module";
+  if (m_halfStarted) return {};  // its windows hold their images and fonts
   const int images = CImageLoader::GetInstance()->GetImageCount();
   if (images != m_baseImages) {
     return std::to_string(images) + " images held after the release, not " +
@@ -252,6 +266,61 @@ std::string SoakChecks::CheckReleased() {
       return "a font of size " + std::to_string(base.font->GetSize()) + " has " +
              std::to_string(uses) + " uses after the release, not " + std::to_string(base.uses);
     }
+  }
+  return {};
+}
+
+bool SoakChecks::ClanPanelShown() const {
+  if (!m_session.IsStarted()) return false;
+  XDesktop* desktop = m_session.Desktop();
+  for (int i = 0; i < desktop->GetChildCount(); ++i) {
+    const XWindow* window = desktop->GetChild(i);
+    if (window && window->GetID() == kClanPanelId && !m_hostWindows.count(window))
+      return window->IsVisible();
+  }
+  return false;
+}
+
+void SoakChecks::EventBegins() {
+  m_sentBefore = m_session.Host().Connection().Count();
+  m_deliveredBefore = m_session.Delivered().size();
+  m_panelShownBefore = ClanPanelShown();
+  m_deafThisEvent = false;
+}
+
+// Requests go out for what the player does (or another game module asks); an event of the
+// server or the game alone, or the answers it brings, sends nothing but what the module answers
+// by itself.
+std::string SoakChecks::CheckAsked(bool asked) const {
+  const std::vector<Frame>& frames = m_session.Host().Connection().Frames();
+  if (frames.size() <= m_sentBefore || asked) return {};
+  const std::vector<Block>& delivered = m_session.Delivered();
+  bool invited = false;
+  bool founding = false;
+  bool memberList = false;
+  for (size_t i = m_deliveredBefore; i < delivered.size(); ++i) {
+    const Block& block = delivered[i];
+    if (block.size() < 4) continue;
+    const unsigned id = block[0] | block[1] << 8;
+    const unsigned code = block[2] | block[3] << 8;
+    invited |= id == 528;
+    founding |= id == 1033 && code == 1;
+    memberList |= id == 1033;
+  }
+  const bool panelReopened = memberList && !m_panelShownBefore && ClanPanelShown();
+  const bool refuses = m_session.Host().Ui().RefusesInvitations() != 0;
+  for (size_t i = m_sentBefore; i < frames.size(); ++i) {
+    const Frame& frame = frames[i];
+    const std::vector<uint8_t> payload = frame.Payload();
+    const bool refusal =
+        frame.MessageId() == 520 && invited && refuses && !payload.empty() && payload[0] == 0;
+    const bool foundingList = frame.MessageId() == 516 && founding;
+    const bool panelData =
+        (frame.MessageId() == 1033 || frame.MessageId() == 1035) && panelReopened;
+    if (frame.MessageClass() == kMessageClassClan && (refusal || foundingList || panelData))
+      continue;
+    return "the module sent " + std::to_string(frame.MessageClass()) + "/" +
+           std::to_string(frame.MessageId()) + " though nobody asked for it";
   }
   return {};
 }
@@ -276,15 +345,23 @@ std::string SoakChecks::CheckQuestions() {
 // for) the two differ by design, and a 1033 with a result code takes the page's listener away
 // until it is shown again; so the check waits for a list the server sent whole to a page that
 // listens.
-std::string SoakChecks::CheckMemberRows() {
-  IKinhall* module = m_session.Module();
-  XWindow* window = module ? m_session.Desktop()->FindWindowByID(kMemberListId) : nullptr;
+const XItemGeometry* SoakChecks::NoteMemberPage() {
+  XWindow* window =
+      m_session.Module() ? m_session.Desktop()->FindWindowByID(kMemberListId) : nullptr;
   const auto* list = dynamic_cast<const XItemGeometry*>(window);
   const bool shown = list && window->IsShown();
   // Shown again, the page listens again and fills from the module's list as it is.
-  if (shown && !m_memberListShown) m_memberListOpen = m_memberPageDeaf = false;
+  // (Not when the failed 1033 came in the same event: it may answer what the page asked as it
+  // showed.)
+  if (shown && !m_memberListShown && !m_deafThisEvent) m_memberListOpen = m_memberPageDeaf = false;
   m_memberListShown = shown;
-  if (!shown || m_memberListOpen) return {};
+  return shown ? list : nullptr;
+}
+
+std::string SoakChecks::CheckMemberRows() {
+  IKinhall* module = m_session.Module();
+  const XItemGeometry* list = NoteMemberPage();
+  if (!list || m_memberListOpen) return {};
   const int rows = list->GetItemCountOf(XItemKind::kRow);
   for (int row = 0; row < rows; ++row) {
     const uint32_t id = static_cast<uint32_t>(list->GetItemKey(XItemKind::kRow, row));

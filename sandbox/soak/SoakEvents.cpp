@@ -57,6 +57,23 @@ const std::vector<SoakEvents::EventKind>& SoakEvents::Events() {
   return kEvents;
 }
 
+bool SoakEvents::Asks(Act act) {
+  static const Act kAsking[] = {
+      &SoakEvents::ClickAnywhere, &SoakEvents::ClickControl, &SoakEvents::ClickRow,
+      &SoakEvents::ClickMenuItem, &SoakEvents::Drag,         &SoakEvents::Wheel,
+      &SoakEvents::Key,           &SoakEvents::Type,         &SoakEvents::AnswerBox,
+      &SoakEvents::Pick,          &SoakEvents::Toggle,       &SoakEvents::Queries,
+  };
+  for (Act asking : kAsking) {
+    if (act == asking) return true;
+  }
+  return false;
+}
+
+bool SoakEvents::Asked(const EventKind& kind) const {
+  return Asks(kind.act == &SoakEvents::WithoutService ? m_innerAct : kind.act);
+}
+
 const SoakEvents::EventKind& SoakEvents::Choose() {
   int total = 0;
   std::vector<const EventKind*> possible;

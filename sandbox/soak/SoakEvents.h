@@ -37,6 +37,8 @@ class XWindow;
 
 namespace sandbox {
 
+class SoakFaults;
+
 class SoakEvents {
  public:
   struct Outcome {
@@ -58,8 +60,15 @@ class SoakEvents {
   // Runs an event of that kind; the network has not settled yet.
   Outcome Run(const EventKind& kind) {
     m_mutating = false;
+    m_innerAct = nullptr;
     return (this->*kind.act)();
   }
+  // Whether the event just run is one in which the module may send: the player acts (clicks,
+  // keys, typing, answers, picks, the toggle) or another game module asks (Queries).
+  bool Asked(const EventKind& kind) const;
+  // The failing host, when there is one: a start runs under it now and then (and may then fail
+  // half way, which the next start resumes).
+  void SetFaults(SoakFaults* faults) { m_faults = faults; }
   // The ticks run the network themselves; after every other event the loop lets it settle.
   static bool RunsTheNetwork(const EventKind& kind) { return kind.act == &SoakEvents::Ticks; }
   // After the event settled: the valid blocks the server sent since the last event join the
@@ -129,10 +138,15 @@ class SoakEvents {
   Outcome CharacterMutated();
   Outcome Ticks();
 
+  using Act = Outcome (SoakEvents::*)();
+  static bool Asks(Act act);
+
   SoakRandom& m_random;
   SandboxSession& m_session;
   SoakChecks& m_checks;
-  bool m_mutating = false;  // the current event sends mutated bytes: keep them out of the corpora
+  SoakFaults* m_faults = nullptr;
+  Act m_innerAct = nullptr;  // what the event without a service did
+  bool m_mutating = false;   // the current event sends mutated bytes: keep them out of the corpora
   // Valid blocks the server sent, by id, the newest last.
   std::map<uint16_t, std::vector<std::vector<uint8_t>>> m_corpus;
   std::map<uint16_t, std::vector<std::vector<uint8_t>>> m_characterCorpus;

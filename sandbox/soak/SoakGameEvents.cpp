@@ -10,6 +10,7 @@
 #include "host/trellis/XWindow.h"
 #include "sandbox/host/GbkCodec.h"
 #include "sandbox/soak/SoakEvents.h"
+#include "sandbox/soak/SoakFaults.h"
 #include "sandbox/soak/SoakMutation.h"
 
 namespace sandbox {
@@ -103,10 +104,23 @@ SoakEvents::Outcome SoakEvents::Release() {
   return {"release", {}};
 }
 
+// With a failing host, one start in four runs under it: a start that fails there leaves the
+// module half started, its windows so far on the desktop, for the next start to resume.
 SoakEvents::Outcome SoakEvents::Start() {
   Outcome outcome{m_session.IsLoaded() ? "start" : "load and start", {}};
+  const bool failing = m_faults && m_random.Chance(25);
   std::string error;
-  if (!m_session.Start(&error)) {
+  bool started = false;
+  {
+    SoakFaults::Pause pause(failing ? nullptr : m_faults);
+    started = m_session.Start(&error);
+  }
+  if (!started && failing) {
+    outcome.action += " under the failing host, which failed: " + error;
+    m_checks.ModuleHalfStarted();
+    return outcome;
+  }
+  if (!started) {
     outcome.failure = "the module did not start: " + error;
     return outcome;
   }
@@ -186,7 +200,6 @@ SoakEvents::Outcome SoakEvents::WithoutService() {
   const char* const names[] = {"messages", "party",      "text",   "log",   "scripts", "resources",
                                "events",   "connection", "player", "scene", "ui",      "gamedata"};
   const size_t which = m_random.Index(std::size(services));
-  using Act = Outcome (SoakEvents::*)();
   std::vector<Act> acts = {
       &SoakEvents::ClickControl, &SoakEvents::Key,           &SoakEvents::Type,
       &SoakEvents::Toggle,       &SoakEvents::PushValid,     &SoakEvents::Queries,
@@ -197,6 +210,7 @@ SoakEvents::Outcome SoakEvents::WithoutService() {
   if (HasCorpus()) acts.push_back(&SoakEvents::PushMutated);
   if (!HasShownWindow()) acts.erase(acts.begin());  // nothing to aim at
   const Act act = m_random.Pick(acts);
+  m_innerAct = act;
   Host().TakeAway(services[which]);
   Outcome outcome = (this->*act)();
   m_session.Settle();

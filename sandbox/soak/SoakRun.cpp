@@ -7,7 +7,9 @@
 //   SoakEvents    the event generator: the event table, Choose, what the events work with, the
 //                 corpora the mutations start from; the events themselves in SoakPlayerEvents,
 //                 SoakGameEvents and SoakServerEvents
-//   SoakChecks    what must hold after every event
+//   SoakChecks    what must hold after every event, and that nothing went on the wire in an
+//                 event nobody asked in (SoakEvents::Asked)
+//   SoakFaults    the failing host, on while an event runs and the network settles
 //   SoakMutation  valid bytes made faulty, for the mutated events
 //   SoakRandom    the seed's generator, the only source of choices; the loop and the generator
 //                 draw from the same one, each event in the same order (the clock, the kind, the
@@ -16,7 +18,9 @@
 #include "sandbox/soak/SoakRun.h"
 
 #include <cstddef>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "host/Win32.h"
 #include "host/trellis/XDesktop.h"
@@ -24,13 +28,21 @@
 #include "sandbox/session/SandboxSession.h"
 #include "sandbox/soak/SoakChecks.h"
 #include "sandbox/soak/SoakEvents.h"
+#include "sandbox/soak/SoakFaults.h"
 #include "sandbox/soak/SoakRandom.h"
 #include "sandbox/soak/SoakWatchdog.h"
 
 namespace sandbox {
 
-std::string SoakReplayCommand(uint64_t seed, int count) {
-  return "kinhall-sandbox --soak " + std::to_string(seed) + " " + std::to_string(count);
+std::string SoakReplayCommand(uint64_t seed, int count, double failHost) {
+  std::string command =
+      "kinhall-sandbox --soak " + std::to_string(seed) + " " + std::to_string(count);
+  if (failHost > 0) {
+    std::ostringstream p;
+    p << std::setprecision(6) << failHost;
+    command += " --soak-fail-host " + p.str();
+  }
+  return command;
 }
 
 namespace {
@@ -51,9 +63,15 @@ class Soak {
       : m_options(options),
         m_random(options.seed),
         m_session(std::make_unique<SandboxSession>(
-            SessionOptions{options.modulePath, options.dataRoot, false})),
+            SessionOptions{options.modulePath, options.dataRoot, false, options.failHost > 0})),
         m_checks(*m_session),
-        m_events(m_random, *m_session, m_checks) {}
+        m_events(m_random, *m_session, m_checks) {
+    if (options.failHost > 0) {
+      m_faults = std::make_unique<SoakFaults>(options.seed, options.failHost);
+      m_faults->Attach(*m_session);
+      m_events.SetFaults(m_faults.get());
+    }
+  }
 
   SoakResult Run();
 
@@ -63,6 +81,7 @@ class Soak {
   const SoakOptions& m_options;
   SoakRandom m_random;
   std::unique_ptr<SandboxSession> m_session;
+  std::unique_ptr<SoakFaults> m_faults;  // null for a sound host
   SoakChecks m_checks;
   SoakEvents m_events;
   DWORD m_clock = kClockStart;
@@ -70,6 +89,7 @@ class Soak {
 
 // Nothing the host holds may call into the module once its library goes.
 void Soak::Finish() {
+  if (m_faults) m_faults->Detach(*m_session);
   m_session->Host().Ui().CloseAllBoxes();
   if (m_session->Host().Ui().Picking()) m_session->Host().Ui().CancelPick();
   m_session.reset();
@@ -90,14 +110,19 @@ SoakResult Soak::Run() {
     const std::string where = "seed " + std::to_string(m_options.seed) + ", event " +
                               std::to_string(index) + " (" + kind.name + ")";
     if (m_options.watchdog) {
-      m_options.watchdog->Arm(where + "; replay: " + SoakReplayCommand(m_options.seed, index + 1));
+      m_options.watchdog->Arm(
+          where + "; replay: " + SoakReplayCommand(m_options.seed, index + 1, m_options.failHost));
     } else {
       SetSoakCrashPosition(where);
     }
+    m_checks.EventBegins();
+    if (m_faults) m_faults->On();
     SoakEvents::Outcome outcome = m_events.Run(kind);
     if (!SoakEvents::RunsTheNetwork(kind) && !m_session->Settle() && outcome.failure.empty()) {
       outcome.failure = "the module and the server kept answering each other for 64 ticks";
     }
+    if (m_faults) m_faults->Off();
+    if (outcome.failure.empty()) outcome.failure = m_checks.CheckAsked(m_events.Asked(kind));
     m_events.TakeCorpus();
     XDesktop* desktop = m_session->Desktop();
     if ((index + 1) % kFullDrawEvery == 0) {
@@ -127,6 +152,15 @@ SoakResult Soak::Run() {
     }
   }
   result.digest = digest;
+  if (m_faults) {
+    for (int i = 0; i < kHostFaultCount; ++i) {
+      const HostFault fault = static_cast<HostFault>(i);
+      const int count = m_session->Host().FaultCount(fault);
+      result.faults += count;
+      if (count > 0) result.faultCounts[HostFaultName(fault)] = count;
+    }
+    result.refusals = m_faults->Refusals();
+  }
   Finish();
   return result;
 }

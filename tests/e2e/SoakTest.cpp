@@ -1,6 +1,6 @@
-// The soak: a seed replays its session exactly, the checks after each event catch what they are
-// there for (shown on a session broken on purpose), and the hang watchdog and the crash report
-// print where the soak was.
+// The soak: a seed replays its session exactly (with a failing host too), the checks after each
+// event catch what they are there for (shown on a session broken on purpose), the wire carries
+// only what was asked for, and the hang watchdog and the crash report print where the soak was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "host/trellis/Drawing.h"
 #include "host/trellis/XDesktop.h"
 #include "host/trellis/XWindow.h"
+#include "sandbox/server/ServerMessages.h"
 #include "sandbox/soak/SoakChecks.h"
 #include "sandbox/soak/SoakMutation.h"
 #include "sandbox/soak/SoakRandom.h"
@@ -74,6 +75,23 @@ TEST(Soak, ASeedReplaysItsSessionExactly) {
   }
 }
 
+// A failing host draws its faults from the seed too: the session replays with them, and they
+// change it (services fail, the server refuses).
+TEST(Soak, AFailingHostReplaysItsFaults) {
+  sandbox::SoakOptions options = Options(41, 400);
+  options.failHost = 0.2;
+  const sandbox::SoakResult first = sandbox::RunSoak(options);
+  ASSERT_TRUE(first.ok) << "event " << first.failedEvent << " (" << first.failedAction
+                        << "): " << first.failure;
+  const sandbox::SoakResult again = sandbox::RunSoak(options);
+  EXPECT_EQ(again.digest, first.digest);
+  EXPECT_EQ(again.faultCounts, first.faultCounts);
+  EXPECT_EQ(again.refusals, first.refusals);
+  EXPECT_GT(first.faults, 0);
+  EXPECT_GT(first.refusals, 0);
+  EXPECT_NE(sandbox::RunSoak(Options(41, 400)).digest, first.digest);
+}
+
 // Every kind of mutation is reached, and bytes before the kept header never change.
 TEST(Soak, MutationsReachEveryKindAndKeepTheHeader) {
   sandbox::SoakRandom random(5);
@@ -92,6 +110,93 @@ TEST(Soak, MutationsReachEveryKindAndKeepTheHeader) {
   for (const char* kind : {" cut to ", " zeros", " noise", " bits flipped", " u8@", " u16@",
                            " u32@", " bytes repeated at "}) {
     EXPECT_NE(described.find(kind), std::string::npos) << kind;
+  }
+}
+
+// A frame on the wire belongs to an event the player acted in, or is one of the two answers
+// the module gives by itself; the module's own ones are made through its real paths.
+TEST(Soak, TheWireCarriesOnlyWhatWasAskedFor) {
+  sandbox::SandboxSession session(e2e::ModuleSession());
+  sandbox::SoakChecks checks(session);
+  checks.TakeBaseline();
+  std::string error;
+  ASSERT_TRUE(session.Start(&error)) << error;
+  checks.ModuleStarted();
+  sandbox::SandboxHost& host = session.Host();
+  auto send = [&host](uint16_t id, std::vector<uint8_t> payload) {
+    std::vector<uint8_t> frame = {10, 0, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    host.Connection().Send(frame.data(), static_cast<int>(frame.size()));
+  };
+  struct Case {
+    const char* what;
+    bool asked;
+    int refuses;                  // the player's setting for invitations
+    std::function<void()> setup;  // what leads up to the event, when anything does
+    std::function<void()> event;
+    const char* says;  // empty: it holds
+  };
+  const std::vector<Case> cases = {
+      {"a request nobody asked for", false, 0, nullptr, [&] { send(1033, {0}); },
+       "the module sent 10/1033 though nobody asked for it"},
+      {"the same request in an event the player acted in", true, 0, nullptr,
+       [&] { send(1033, {0}); }, ""},
+      {"the automatic refusal of an invitation", false, 1, nullptr,
+       [&] {
+         session.Server().Push(528);
+         session.Settle();
+       },
+       ""},
+      {"a refusal while the player takes invitations", false, 0, nullptr,
+       [&] { send(520, std::vector<uint8_t>(9, 0)); },
+       "the module sent 10/520 though nobody asked for it"},
+      {"a refusal without an invitation", false, 1, nullptr,
+       [&] { send(520, std::vector<uint8_t>(9, 0)); },
+       "the module sent 10/520 though nobody asked for it"},
+      {"the panel's data as the rights editor closes itself and returns to it", false, 0,
+       [&] {
+         // The member page's rights button, the second time the page asks for the list (the
+         // controller sends every second request for a list it holds).
+         session.ToggleClanWindow();
+         for (int id : {10020, 10206}) {
+           XWindow* control = session.Desktop()->FindWindowByID(id);
+           ASSERT_NE(control, nullptr);
+           const RECT& rc = control->GetWindowRect();
+           session.Desktop()->Click(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2},
+                                    kMouseButtonLeft);
+           session.Settle();
+         }
+       },
+       [&] {
+         // The server's next list says the player no longer leads: the editor closes.
+         sandbox::ClanWorld world = session.Server().World();
+         sandbox::Clan* clan = world.FindClan(sandbox::kHomeClanId);
+         ASSERT_NE(clan, nullptr);
+         clan->leaderId = sandbox::kHomeViceId;
+         world.FindPlayer(sandbox::kHomeLeaderId)->position = 0;
+         for (const sandbox::Block& part : sandbox::EncodeMemberList(world, *clan))
+           session.Server().PushRaw(1033, 0, part);
+         session.Settle();
+       },
+       ""},
+      {"the clans being founded for a clan being founded", false, 0, nullptr,
+       [&] {
+         session.Server().PushRaw(1033, 1, {100});
+         session.Settle();
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.Ui().SetRefusesInvitations(c.refuses);
+    if (c.setup) c.setup();
+    checks.EventBegins();
+    const size_t sent = host.Connection().Count();
+    c.event();
+    EXPECT_GT(host.Connection().Count(), sent);  // each case puts something on the wire
+    EXPECT_EQ(checks.CheckAsked(c.asked), c.says);
+    session.FireGameEvent(kEventLeaveWorld);
+    session.Settle();
   }
 }
 

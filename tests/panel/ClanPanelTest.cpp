@@ -221,6 +221,48 @@ TEST_F(PanelActions, AnOpenQuestionKeepsThePanelFromMouseAndEscapeUntilAnswered)
   EXPECT_FALSE(Panel().IsVisible());
 }
 
+// A host that cannot show the box will never answer it: the panel does not wait for it.
+TEST_F(PanelActions, AQuestionTheHostCannotShowLeavesThePanelFree) {
+  LoadClan(kClan, 20001);
+  Toggle();
+  host.Ui().SetMessageBoxFailure([] { return true; });
+  ClickControl(10207);  // quit: a question
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 0u);
+  EXPECT_EQ(Panel().confirmPending, 0);
+  const POINT title{Panel().GetWindowRect().left + 100, Panel().GetWindowRect().top + 10};
+  EXPECT_EQ(Desktop().GetWindowFromPoint(title), &Panel());
+  // The next question the host can show is asked and answered as ever.
+  host.Ui().SetMessageBoxFailure(nullptr);
+  ClickControl(10207);
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  EXPECT_EQ(Panel().confirmPending, 1);
+  Answer(kAnswerNo);
+  EXPECT_EQ(Panel().confirmPending, 0);
+  PressEscape();
+  EXPECT_FALSE(Panel().IsVisible());
+}
+
+// The quit button asked again from the keyboard while its question is open: when the host cannot
+// show the second box, the first still answers for its question and frees the panel.
+TEST_F(PanelActions, AnOpenQuestionStillAnswersWhenTheHostCannotShowTheNextOne) {
+  LoadClan(kClan, 20001);
+  Toggle();
+  ClickControl(10207);  // quit
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  const int first = host.Ui().OldestOpenBox()->handle;
+  host.Ui().SetMessageBoxFailure([] { return true; });
+  Desktop().FeedKeyDown(VK_RETURN);  // the quit button keeps the focus
+  host.Ui().SetMessageBoxFailure(nullptr);
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  host.Ui().AnswerBox(first, kAnswerYes);
+  // The answer went on to the next question (taking the activity along), and waits for it.
+  ASSERT_EQ(host.Ui().OpenBoxCount(), 1u);
+  EXPECT_NE(host.Ui().OldestOpenBox()->handle, first);
+  EXPECT_EQ(Panel().confirmPending, 1);
+  Answer(kAnswerNo);
+  EXPECT_EQ(Panel().confirmPending, 0);
+}
+
 using PanelCreation = PanelTest;
 
 TEST_F(PanelCreation, APageThatCannotBeCreatedBecomesAPlainWindowAndThePanelStillOpens) {

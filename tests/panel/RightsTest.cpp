@@ -349,9 +349,13 @@ TEST_F(RightsTest, TheWindowManagersClosingDoesNotReopenThePanel) {
 
 TEST_F(RightsTest, AVoidClanClosesTheEditor) {
   OpenEditor({W(kPlayer, "Me", 0, 0)}, kPlayer);
+  host.Connection().Clear();
   Deliver(1051, 0);
   EXPECT_FALSE(Editor().IsVisible());
   EXPECT_FALSE(Panel().IsVisible());
+  // The panel it would return to is not opened on the way: it would ask for the member list of
+  // the clan that is gone.
+  EXPECT_EQ(host.Connection().Count(), 0u);
   Deliver(1033, 0, MemberListPayload(2 | 4, {{kPlayer, "Me"}}, 3, "Clan", kPlayer));
   EXPECT_FALSE(Editor().IsVisible());  // no longer listening
 }

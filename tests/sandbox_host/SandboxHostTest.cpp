@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,73 @@ TEST(SandboxHost, AServiceTakenAwayIsMissingUntilGivenBack) {
   EXPECT_EQ(host.events, &host.Events());
   EXPECT_EQ(host.GetMessageService(), &host.Messages());
   EXPECT_EQ(host.player, &host.Player());
+}
+
+class NoPicker final : public IPicker {
+ public:
+  int GetKind() override { return 5; }
+  void OnPick(uint32_t, uint32_t) override {}
+  void Cancel() override {}
+  void Release() override {}
+};
+
+// A failing host: each fault makes its own service fail, once per time it is decided, and
+// counts; the other services and the same call under no fault work as ever.
+TEST(SandboxHost, EachFaultFailsItsOwnServiceWhenDecided) {
+  using sandbox::HostFault;
+  sandbox::SandboxHost host;
+  host.SetQuiet(true);
+  host.Scripts().SetScriptText("Data\\Scp\\T.res", "<s><n id=\"7\"/></s>");
+  const uint32_t iconId = 5;
+  host.Resources().AddClanIcon(iconId, reinterpret_cast<IBitmap*>(0x1000));
+  NoPicker picker;
+  const uint8_t frame[] = {10, 0, 0x09, 0x04, 0};
+  struct Case {
+    HostFault fault;
+    std::function<bool()> works;  // the call, true when it did what it does without a fault
+  };
+  const std::vector<Case> cases = {
+      {HostFault::kSend, [&] { return host.connection->Send(frame, 5) == 5; }},
+      {HostFault::kPost,
+       [&] { return host.GetMessageService()->Post(kPostKindDeferred, frame, 5) != 0; }},
+      {HostFault::kScriptNode,
+       [&] {
+         IScript* script =
+             host.scriptLoader->Open("Data\\Scp\\T.res", 0, sandbox::ScriptLoader::kDefaultPassKey);
+         return script && script->GetNode(7) != nullptr;
+       }},
+      {HostFault::kBitmap,
+       [&] { return host.resources->Get(kResourceTypeClanIcon, &iconId, 4) != nullptr; }},
+      {HostFault::kBeginPick,
+       [&] {
+         const bool held = host.ui->BeginPick(nullptr, &picker) != 0 && host.Ui().Picking();
+         if (held) host.ui->EndPick();
+         return held;
+       }},
+      {HostFault::kMessageBox,
+       [&] {
+         const size_t open = host.Ui().OpenBoxCount();
+         const bool shown = host.ui->ShowMessageBox("?", 1, 2, 0, nullptr, 0, 0, 0, 0) != 0;
+         return shown && host.Ui().OpenBoxCount() == open + 1;
+       }},
+      {HostFault::kTextFilter, [&] { return host.GetTextService() != nullptr; }},
+  };
+  HostFault failing = HostFault::kSend;
+  host.SetFaults([&failing](HostFault fault) { return fault == failing; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(sandbox::HostFaultName(c.fault));
+    failing = c.fault;
+    const size_t frames = host.Connection().Count();
+    EXPECT_FALSE(c.works());
+    EXPECT_EQ(host.FaultCount(c.fault), 1);
+    EXPECT_EQ(host.Connection().Count(), frames);  // a failed send is not on the wire
+    for (const Case& other : cases) {
+      if (other.fault == c.fault) continue;
+      EXPECT_TRUE(other.works()) << HostFaultName(other.fault);
+    }
+  }
+  host.SetFaults(nullptr);
+  for (const Case& c : cases) EXPECT_TRUE(c.works()) << HostFaultName(c.fault);
 }
 
 TEST(SandboxHost, LogKeepsLinesWithTheirValues) {

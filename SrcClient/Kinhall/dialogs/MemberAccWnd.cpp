@@ -68,6 +68,9 @@ int MemberAccWnd::OnNotify(unsigned msgId, const void* data, uintptr_t extra) {
       if (Fill(MemberRecordOf(data, extra), MemberListOf(data, extra))) Show(true);
       break;
     case kMsgClanVoid:
+      // Nothing to return to: the panel would open on the way out and ask for the member list
+      // of the clan that is gone.
+      m_returnWindow = nullptr;
       Close();
       break;
     default:

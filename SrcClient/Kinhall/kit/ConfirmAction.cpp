@@ -24,6 +24,15 @@ class ConfirmAction::Relay final : public IMessageBoxCallback {
   Relay& operator=(const Relay&) = delete;
 
   void CutLoose() { m_action = nullptr; }
+  // Answers for action again (its box is still open and the one asked after it never showed).
+  void Reattach(ConfirmAction* action) { m_action = action; }
+  // Whether relay is one whose box has not answered yet (it is freed when it answers).
+  static bool IsWaiting(const Relay* relay) {
+    for (const Relay* waiting = s_waiting.first; waiting; waiting = waiting->m_next) {
+      if (waiting == relay) return true;
+    }
+    return false;
+  }
 
   // The host answers once: the relay goes before the answer is handed on, since the handler may
   // ask again or destroy the ConfirmAction.
@@ -73,12 +82,29 @@ void ConfirmAction::Ask(int actionId, ClanMainWnd* owner, const char* text, int 
   if (!ui) return;
   Relay* relay = new (std::nothrow) Relay(this);
   if (!relay) return;
+  // The box asked before, still open, answers for nothing once this one shows.
+  Relay* const previous = m_relay;
+  const int previousAction[] = {m_actionId, m_param1, m_param2};
   CutRelay();
   m_relay = relay;
   m_actionId = actionId;
   m_param1 = param1;
   m_param2 = param2;
-  ui->ShowMessageBox(text, a4, a5, a6, relay, a8, param1, param2, a11);
+  if (ui->ShowMessageBox(text, a4, a5, a6, relay, a8, param1, param2, a11) == 0) {
+    // No box: the host will never answer it, so nothing waits for it (the window would take no
+    // clicks and ignore Escape for good), and the box asked before, if still open, answers for
+    // its own question again. A relay that was answered at once is gone already.
+    if (m_relay != relay) return;
+    delete relay;
+    if (previous && Relay::IsWaiting(previous)) {
+      previous->Reattach(this);
+      m_relay = previous;
+      m_actionId = previousAction[0];
+      m_param1 = previousAction[1];
+      m_param2 = previousAction[2];
+    }
+    return;
+  }
   // A box answered before ShowMessageBox returned leaves nothing pending.
   if (m_owner && m_relay) m_owner->confirmPending = 1;
 }
