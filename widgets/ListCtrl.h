@@ -182,8 +182,9 @@ class ListCtrl : public XWindow, public XItemGeometry {
   // fill anew: no current row, no hover, and the scroll bar reset to the rows' range (batched as
   // those calls would be).
   void ReuseRows();
-  // The row's cells made anew, exactly as InsertRow would make them for a new row (same
-  // arguments, same refusals); false for a bad row.
+  // The row's cells of the columns below count made anew, exactly as InsertRow would make them
+  // for a new row (same arguments, same refusals); the cells from count on stay as they are.
+  // False for a bad row.
   bool RewriteRow(int row, const std::string_view* texts, const int* values, int count,
                   bool special);
   // SetItemImage for columns first .. first + count - 1 of the row (each state checked as there)

@@ -130,10 +130,10 @@ void ListRows::RewriteRow(int row, const std::string_view* texts, const int* val
   int32_t* const cellValues = m_valueBlocks[slot / kRowsPerBlock].get() + at;
   const std::unique_ptr<Ref[]>* const refs =
       m_refBlocks.data() + static_cast<size_t>(slot / kRowsPerBlock) * m_columns;
-  const int columnCount = m_columns;
+  const int columnCount = std::min(count, m_columns);
   for (int col = 0; col < columnCount; ++col) {
     const Ref old = refs[col] ? refs[col][at] : 0;
-    if (IsBitmapColumn(col) || col >= count || col >= 32 || ((columns >> col) & 1u) == 0 ||
+    if (IsBitmapColumn(col) || col >= 32 || ((columns >> col) & 1u) == 0 ||
         texts[col].data() == nullptr) {
       cellValues[col * kRowsPerBlock] = 0;
       if (old != 0) DropText(slot, col);

@@ -50,8 +50,8 @@ class ListRows {
   bool InsertRow(int index, const std::string_view* texts, const int* values, int count,
                  uint32_t columns, bool special);
   void Erase(int row);
-  // The row's cells made anew as InsertRow makes a new row's, in its slot: texts no longer than
-  // the ones there are written over them.
+  // The row's cells below count made anew as InsertRow makes a new row's, in its slot (texts no
+  // longer than the ones there are written over them); the cells from count on stay.
   void RewriteRow(int row, const std::string_view* texts, const int* values, int count,
                   uint32_t columns, bool special);
 

@@ -429,9 +429,9 @@ TEST_F(ListCtrlTest, ARowInsertedAtOnceIsTheRowInsertItemAndSetItemTextMake) {
   EXPECT_EQ(once->GetItemCount(), 6);
 }
 
-// Rows kept and made anew in place end as rows made afresh: every cell, the mark, the selection,
-// the hover and the scroll bar, for texts that grow, shrink, stay, empty or go, and for image and
-// bitmap cells that held something.
+// Rows kept and made anew in place end as rows made afresh: every cell below the count, the mark,
+// the selection, the hover and the scroll bar, for texts that grow, shrink, stay, empty or go,
+// and for image and bitmap cells that held something; the cells from the count on stay.
 TEST_F(ListCtrlTest, RowsRewrittenInPlaceEndAsTheRowsInsertRowMakes) {
   const std::string columns =
       "<c/><c itemtype='1'/><c itemtype='2'/><c itemtype='3'/><c itemtype='4'/><c/>";
@@ -454,7 +454,7 @@ TEST_F(ListCtrlTest, RowsRewrittenInPlaceEndAsTheRowsInsertRowMakes) {
       {{"a", "x", "y", "z", "k2", "short"}, {"longer text", "", "", "", "k2", "s"}, true},
       {{"", "x", "y", "z", "k3", "gone"}, {"new", "x", "y", "z", "k3", nullptr}, false},
       {{"text", "x", "y", "z", "k4", "f"}, {nullptr, "x", "y", "z", "", ""}, true},
-      {{"a", "x", "y", "z", "k5", "g"}, {"b", "x", "y", "z", "k5"}, false},  // count short
+      {{"a", "x", "y", "z", "k5", "g"}, {"b", "x", "y", "z", "k5"}, false},  // the last cell stays
   };
   const auto views = [](const Texts& texts) {
     std::vector<std::string_view> v;
@@ -498,10 +498,17 @@ TEST_F(ListCtrlTest, RowsRewrittenInPlaceEndAsTheRowsInsertRowMakes) {
   for (int r = 0; r < fresh->GetItemCount(); ++r) {
     SCOPED_TRACE(r);
     ASSERT_EQ(reused->GetItemSpecial(r), fresh->GetItemSpecial(r));
+    const Change& c = changes[r % (sizeof changes / sizeof changes[0])];
     for (int col = 0; col < 6; ++col) {
-      ASSERT_STREQ(reused->GetItemText(r, col), fresh->GetItemText(r, col)) << col;
-      ASSERT_EQ(reused->GetItemDataStrict(r, col), fresh->GetItemDataStrict(r, col)) << col;
-      ASSERT_EQ(reused->GetItemBitmap(r, col), fresh->GetItemBitmap(r, col)) << col;
+      if (col < static_cast<int>(c.after.size())) {
+        ASSERT_STREQ(reused->GetItemText(r, col), fresh->GetItemText(r, col)) << col;
+        ASSERT_EQ(reused->GetItemDataStrict(r, col), fresh->GetItemDataStrict(r, col)) << col;
+        ASSERT_EQ(reused->GetItemBitmap(r, col), fresh->GetItemBitmap(r, col)) << col;
+      } else {
+        // Past the count: the cell as it was.
+        ASSERT_STREQ(reused->GetItemText(r, col), c.before[col]) << col;
+        ASSERT_EQ(reused->GetItemDataStrict(r, col), -(r / 5)) << col;
+      }
     }
   }
   EXPECT_EQ(reused->GetCurSel(), -1);

@@ -75,7 +75,7 @@ void MemberList::IndexFirst(size_t end) {
 
 void MemberList::DropKeptIndex(size_t end) {
   m_indexKept = false;
-  m_previousIds.clear();
+  std::vector<uint32_t>().swap(m_previousIds);  // its room too
   std::fill(m_slots.begin(), m_slots.end(), 0u);
   IndexFirst(end);
 }
@@ -92,7 +92,7 @@ void MemberList::Rehash(size_t capacity) {
   m_mask = static_cast<uint32_t>(slots - 1);
   m_shift = shift;
   m_indexKept = false;
-  m_previousIds.clear();
+  std::vector<uint32_t>().swap(m_previousIds);  // its room too
   IndexFirst(m_members.size());
 }
 
@@ -111,7 +111,7 @@ void MemberList::ShrinkToFit() {
   if (m_indexKept) {
     if (m_members.size() == m_previousIds.size()) {
       m_indexKept = false;
-      m_previousIds.clear();
+      std::vector<uint32_t>().swap(m_previousIds);  // its room too
     } else {
       DropKeptIndex(m_members.size());
     }

@@ -127,9 +127,12 @@ MemberAccWnd::RowMasks MemberAccWnd::ReadRow(int row) const {
                                              ? data[kColumnSecondText]
                                              : m_rightsList->GetItemData(row, kColumnSecondText));
   masks.shown = masks.reported;
+  masks.cellCount = 0;
   for (int k = 0; k < kRightCount; ++k) {
     // A right whose column the script left out cannot be edited: it stays as reported.
     if (kFirstRightColumn + k >= read) break;
+    masks.cells[k] = data[kFirstRightColumn + k];
+    masks.cellCount = k + 1;
     if (IsTicked(data[kFirstRightColumn + k])) {
       masks.shown |= 1u << k;
     } else {
@@ -231,6 +234,12 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
 bool MemberAccWnd::RowsMatch(const MemberList& members, const ClanMember* first) const {
   // An id listed twice shares one edit among its rows, which only the rebuild's table gives.
   if (members.HasRepeatedIds() || m_rightsList->GetKeyColumn() != kColumnName) return false;
+  // Rights cells that take every state, and no column after them that a rebuild would empty.
+  const int columns = m_rightsList->GetColumnCount();
+  if (columns > kFirstRightColumn + kRightCount) return false;
+  for (int col = kFirstRightColumn; col < columns; ++col) {
+    if (m_rightsList->GetColumn(col)->itemType != kListItemFourState) return false;
+  }
   const int rows = m_rightsList->GetItemCount();
   if (static_cast<size_t>(rows) != members.size()) return false;
   int row = 0;
@@ -260,7 +269,7 @@ void MemberAccWnd::RewriteRows(const MemberList& members, const ClanMember* firs
     const RowMasks masks = ReadRow(row);
     const uint32_t bits = (masks.shown ^ masks.reported) & kRightsMask;
     const Edit edit{bits, masks.shown & bits};
-    PutRow(row, member, bits != 0 ? &edit : nullptr, rule, nullptr);
+    PutRow(row, &masks, member, bits != 0 ? &edit : nullptr, rule, nullptr);
     ++row;
   };
   if (first) rewrite(*first);
@@ -292,15 +301,15 @@ void MemberAccWnd::RebuildRows(const MemberList& members, const ClanMember* firs
     for (const ClanMember& member : members) lastRights[member.id] = member.rights;
   }
   const auto* repeated = members.HasRepeatedIds() ? &lastRights : nullptr;
-  if (first) PutRow(-1, *first, edits.Find(first->id), rule, repeated);
+  if (first) PutRow(-1, nullptr, *first, edits.Find(first->id), rule, repeated);
   for (const ClanMember& member : members) {
     if (first && member.id == first->id) continue;
-    PutRow(-1, member, edits.Find(member.id), rule, repeated);
+    PutRow(-1, nullptr, member, edits.Find(member.id), rule, repeated);
   }
 }
 
-void MemberAccWnd::PutRow(int rewrite, const ClanMember& member, const Edit* edit,
-                          const RowRule& rule,
+void MemberAccWnd::PutRow(int rewrite, const RowMasks* current, const ClanMember& member,
+                          const Edit* edit, const RowRule& rule,
                           const std::unordered_map<uint32_t, uint32_t>* lastRights) {
   uint32_t shown = member.rights;
   if (edit) {
@@ -339,6 +348,7 @@ void MemberAccWnd::PutRow(int rewrite, const ClanMember& member, const Edit* edi
   int states[kRightCount];
   for (int k = 0; k < kRightCount; ++k)
     states[k] = rule.State(editableRow, ((shown >> k) & 1u) != 0);
+  if (current && std::equal(states, states + current->cellCount, current->cells)) return;
   m_rightsList->SetItemImages(row, kFirstRightColumn, states, kRightCount);
 }
 

@@ -90,6 +90,8 @@ class MemberAccWnd : public ClanMainWnd {
     uint32_t id;
     uint32_t reported;
     uint32_t shown;
+    int cells[kRightCount];  // the states of its rights cells, the first cellCount of them
+    int cellCount;
   };
   RowMasks ReadRow(int row) const;
   // The edits by member id, looked up for every row of a rebuild: an open-addressed table (linear
@@ -129,10 +131,11 @@ class MemberAccWnd : public ClanMainWnd {
   // The rows made afresh: the player's edits gathered by id, the list emptied and refilled.
   void RebuildRows(const MemberList& members, const ClanMember* first, const RowRule& rule);
   // The member's row, with the player's edit of it (null for none): appended, or for rewrite >= 0
-  // that row made anew. lastRights: by id, the rights of the id's last entry, for a list in
+  // that row made anew (current: what it held, whose rights cells stay where they do not
+  // change). lastRights: by id, the rights of the id's last entry, for a list in
   // which ids repeat (null when none does: each entry's own rights are its id's).
-  void PutRow(int rewrite, const ClanMember& member, const Edit* edit, const RowRule& rule,
-              const std::unordered_map<uint32_t, uint32_t>* lastRights);
+  void PutRow(int rewrite, const RowMasks* current, const ClanMember& member, const Edit* edit,
+              const RowRule& rule, const std::unordered_map<uint32_t, uint32_t>* lastRights);
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
