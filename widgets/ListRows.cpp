@@ -122,6 +122,18 @@ bool ListRows::InsertRow(int index, const std::string_view* texts, const int* va
   return true;
 }
 
+namespace {
+
+// A list's texts are short: compared in place rather than through a library call.
+bool SameBytes(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ListRows::RewriteRow(int row, const std::string_view* texts, const int* values, int count,
                           uint32_t columns, bool special) {
   const uint32_t slot = m_order[row];
@@ -143,9 +155,8 @@ void ListRows::RewriteRow(int row, const std::string_view* texts, const int* val
     const size_t length = texts[col].size();
     assert(std::memchr(texts[col].data(), 0, length) == nullptr);  // the caller's promise
     // A refresh mostly brings the same texts: they stay where they are.
-    if (old == 0
-            ? length == 0
-            : LengthAt(old) == length && std::memcmp(TextAt(old), texts[col].data(), length) == 0)
+    if (old == 0 ? length == 0
+                 : LengthAt(old) == length && SameBytes(TextAt(old), texts[col].data(), length))
       continue;
     SetText(row, col, texts[col].data(), length, values[col]);
   }
