@@ -178,6 +178,15 @@ class ListCtrl : public XWindow, public XItemGeometry {
   // for a key text without data (or null arrays), as InsertItem for a null text.
   bool InsertRow(int index, const std::string_view* texts, const int* values, int count,
                  bool special);
+  // What DeleteAllItems and inserting as many rows again leave, the rows kept for RewriteRow to
+  // fill anew: no current row, no hover, and the scroll bar reset to the rows' range (batched as
+  // those calls would be).
+  void ReuseRows();
+  // The row's cells of the columns below count made anew, exactly as InsertRow would make them
+  // for a new row (same arguments, same refusals); the cells from count on stay as they are.
+  // False for a bad row.
+  bool RewriteRow(int row, const std::string_view* texts, const int* values, int count,
+                  bool special);
   // SetItemImage for columns first .. first + count - 1 of the row (each state checked as there)
   // in one go; false when any cell refused its state.
   bool SetItemImages(int row, int first, const int* states, int count);

@@ -65,6 +65,41 @@ bool ListCtrl::InsertRow(int index, const std::string_view* texts, const int* va
   return true;
 }
 
+void ListCtrl::ReuseRows() {
+  const int count = GetItemCount();
+  m_curSel = m_hoverRow = m_hoverColumn = -1;
+  if (IsUpdating()) {
+    m_pendingReset = true;
+    m_pendingCount = m_pendingLeastCount = -1;
+    // The inserts would have noted every count past the visible rows, the least one first.
+    if (count > m_visibleCount) {
+      m_pendingLeastCount = m_visibleCount + 1;
+      m_pendingCount = count;
+    }
+    return;
+  }
+  ResetScrollBar();
+  if (count > m_visibleCount) ShowScrollRange(count);
+  InvalidRect();
+}
+
+bool ListCtrl::RewriteRow(int row, const std::string_view* texts, const int* values, int count,
+                          bool special) {
+  if (texts == nullptr || values == nullptr || !ValidColumn(m_keyColumn)) return false;
+  if (m_keyColumn >= count || texts[m_keyColumn].data() == nullptr || !ValidRow(row)) return false;
+  enum : int { kMaskColumns = 32 };
+  const int columns = std::min(count, GetColumnCount());
+  m_rows.RewriteRow(row, texts, values, columns, m_rowTextColumns, special);
+  for (int col = kMaskColumns; col < columns; ++col) {
+    if (col != m_keyColumn && m_columns[col].itemType != kListItemText) continue;
+    if (texts[col].data() == nullptr) continue;
+    const std::string copy(texts[col].data(), texts[col].size());
+    m_rows.SetText(row, col, copy.c_str(), values[col]);
+  }
+  RowsChanged();
+  return true;
+}
+
 bool ListCtrl::SetItemText(int row, int col, const char* text, int value) {
   if (!ValidRow(row) || !ValidColumn(col) || text == nullptr) return false;
   if (m_columns[col].itemType != kListItemText) return false;

@@ -122,6 +122,47 @@ bool ListRows::InsertRow(int index, const std::string_view* texts, const int* va
   return true;
 }
 
+namespace {
+
+// A list's texts are short: compared in place rather than through a library call.
+bool SameBytes(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ListRows::RewriteRow(int row, const std::string_view* texts, const int* values, int count,
+                          uint32_t columns, bool special) {
+  const uint32_t slot = m_order[row];
+  m_special[slot] = special ? 1 : 0;
+  const size_t at = slot % kRowsPerBlock;
+  int32_t* const cellValues = m_valueBlocks[slot / kRowsPerBlock].get() + at;
+  const std::unique_ptr<Ref[]>* const refs =
+      m_refBlocks.data() + static_cast<size_t>(slot / kRowsPerBlock) * m_columns;
+  const int columnCount = std::min(count, m_columns);
+  for (int col = 0; col < columnCount; ++col) {
+    const Ref old = refs[col] ? refs[col][at] : 0;
+    if (IsBitmapColumn(col) || col >= 32 || ((columns >> col) & 1u) == 0 ||
+        texts[col].data() == nullptr) {
+      cellValues[col * kRowsPerBlock] = 0;
+      if (old != 0) DropText(slot, col);
+      continue;
+    }
+    cellValues[col * kRowsPerBlock] = values[col];
+    const size_t length = texts[col].size();
+    assert(std::memchr(texts[col].data(), 0, length) == nullptr);  // the caller's promise
+    // A refresh mostly brings the same texts: they stay where they are.
+    if (old == 0 ? length == 0
+                 : LengthAt(old) == length && SameBytes(TextAt(old), texts[col].data(), length))
+      continue;
+    SetText(row, col, texts[col].data(), length, values[col]);
+  }
+  CompactTextsIfStale();
+}
+
 void ListRows::Erase(int row) {
   const uint32_t slot = m_order[row];
   for (int col = 0; col < m_columns; ++col) DropText(slot, col);

@@ -50,6 +50,10 @@ class ListRows {
   bool InsertRow(int index, const std::string_view* texts, const int* values, int count,
                  uint32_t columns, bool special);
   void Erase(int row);
+  // The row's cells below count made anew as InsertRow makes a new row's, in its slot (texts no
+  // longer than the ones there are written over them); the cells from count on stay.
+  void RewriteRow(int row, const std::string_view* texts, const int* values, int count,
+                  uint32_t columns, bool special);
 
   // Rows and columns are the caller's to check.
   const char* Text(int row, int col) const {

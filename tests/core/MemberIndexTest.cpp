@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,4 +84,76 @@ TEST(MemberIndex, ANewListAfterAClearKnowsOnlyItsOwnMembers) {
   EXPECT_EQ(list.Find(5)->name, "new");
   EXPECT_EQ(list.Find(6), nullptr);
   EXPECT_EQ(list.size(), 2u);
+}
+
+// A list that starts anew after another finds exactly its own entries at every point of its
+// arrival, whether it brings the last list's ids in their order, part of them, more, others in
+// their place or repeats; and so does the list after it, even when this one never completed.
+TEST(MemberIndex, ANewListFindsOnlyItsOwnEntriesWhateverItSharesWithTheLast) {
+  std::vector<uint32_t> last;
+  for (uint32_t i = 0; i < 1000; ++i) last.push_back(100000 + i * 7);
+  const auto with = [&](size_t at, uint32_t id) {
+    std::vector<uint32_t> ids = last;
+    ids[at] = id;
+    return ids;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> ids;
+    bool completes;
+  };
+  std::vector<uint32_t> longer = last;
+  for (uint32_t i = 0; i < 600; ++i) longer.push_back(900000 + i);
+  const Case cases[] = {
+      {"the same ids", last, true},
+      {"the first part", std::vector<uint32_t>(last.begin(), last.begin() + 400), true},
+      {"more", longer, true},
+      {"another id in the middle", with(500, 42), true},
+      {"a later id early", with(300, last[700]), true},
+      {"an id repeated", with(999, last[0]), true},
+      {"the same ids, never completed", last, false},
+      {"the first part, never completed", std::vector<uint32_t>(last.begin(), last.begin() + 600),
+       false},
+  };
+  std::vector<uint32_t> probes = longer;
+  probes.push_back(42);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case's list arrives after the last list, and then the last list once more.
+    const std::vector<uint32_t>* const passes[] = {&c.ids, &last};
+    for (const std::vector<uint32_t>* ids : passes) {
+      MemberList list;
+      for (uint32_t id : last) list.Append(MemberOf(id, "old"));
+      list.ShrinkToFit();
+      const bool second = ids == &last;
+      if (second) {
+        list.Clear();
+        for (uint32_t id : c.ids) list.Append(MemberOf(id, "case"));
+        if (c.completes) list.ShrinkToFit();
+      }
+      list.Clear();
+      for (size_t i = 0; i < ids->size(); ++i) {
+        if (i % 255 == 0) list.Reserve(std::min<size_t>(255, ids->size() - i));
+        list.Append(MemberOf((*ids)[i], "new"));
+        if (i % 255 != 254 && i + 1 != ids->size()) continue;
+        // Between two messages: the entries so far, and nothing else.
+        const std::vector<uint32_t> sofar(ids->begin(), ids->begin() + i + 1);
+        ExpectIndexed(list, sofar);
+        for (uint32_t probe : probes) {
+          if (std::find(sofar.begin(), sofar.end(), probe) == sofar.end()) {
+            ASSERT_EQ(list.Find(probe), nullptr) << probe << " after " << i;
+          }
+        }
+        const bool repeats = std::set<uint32_t>(sofar.begin(), sofar.end()).size() != sofar.size();
+        ASSERT_EQ(list.HasRepeatedIds(), repeats) << i;
+      }
+      if (second || c.completes) list.ShrinkToFit();
+      ExpectIndexed(list, *ids);
+      for (uint32_t probe : probes) {
+        if (std::find(ids->begin(), ids->end(), probe) == ids->end()) {
+          EXPECT_EQ(list.Find(probe), nullptr) << probe;
+        }
+      }
+    }
+  }
 }

@@ -207,6 +207,94 @@ TEST_F(RightsTest, EveryEditedMemberKeepsHisTicksAndAnIdListedTwiceTakesItsLastR
   }
 }
 
+// A refresh shows every row as the list and the player's unsaved ticks make it, whether the new
+// list keeps the members, their order and their number or not: names, second texts, the reported
+// rights, each cell's state, and no row selected.
+TEST_F(RightsTest, EveryRefreshShowsTheNewListWithTheTicksKeptWhateverChanged) {
+  const std::vector<WireMember> before = {
+      W(40, "A", 0, 0x00, "2012-03-01"),
+      W(kPlayer, "Me", 0, 0x00),
+      W(41, "B", 0, 0x1F),
+      W(42, "Cee", 2, 0x02),  // a vice leader
+      W(43, "D", 0, 0x04, ""),
+  };
+  struct Case {
+    const char* what;
+    std::vector<WireMember> after;
+  };
+  const Case cases[] = {
+      {"the same list", before},
+      {"same members and order, new texts, rights and positions",
+       {W(40, "A longer name", 0, 0x10, "2013"), W(kPlayer, "Me", 0, 0x01),
+        W(41, "", 2, 0x00, ""),  // became a vice leader
+        W(42, "C", 0, 0x02, "2014-01-01"), W(43, "D", 0, 0x05, "x")}},
+      {"reordered",
+       {W(43, "D", 0, 0x04, ""), W(41, "B", 0, 0x1F), W(kPlayer, "Me", 0, 0x00),
+        W(40, "A", 0, 0x00), W(42, "Cee", 2, 0x02)}},
+      {"one left",
+       {W(40, "A", 0, 0x00), W(kPlayer, "Me", 0, 0x00), W(41, "B", 0, 0x1F),
+        W(42, "Cee", 2, 0x02)}},
+      {"one joined",
+       {W(40, "A", 0, 0x00), W(kPlayer, "Me", 0, 0x00), W(41, "B", 0, 0x1F), W(42, "Cee", 2, 0x02),
+        W(43, "D", 0, 0x04, ""), W(44, "E", 0, 0x08)}},
+      {"another member in a row's place",
+       {W(40, "A", 0, 0x00), W(kPlayer, "Me", 0, 0x00), W(45, "F", 0, 0x1F), W(42, "Cee", 2, 0x02),
+        W(43, "D", 0, 0x04, "")}},
+  };
+  // The player's clicks: (member, bit), each flipping the bit he saw.
+  const std::vector<std::pair<uint32_t, int>> ticks = {{40, 0}, {41, 4}, {43, 2}, {43, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenEditor(before, kPlayer);
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> edits;  // id: (bits, values)
+    for (const auto& [id, bit] : ticks) {
+      uint32_t rights = 0;
+      for (const WireMember& m : before) {
+        if (m.id == id) rights = m.rights;
+      }
+      Tick(id, bit);
+      edits[id].first |= 1u << bit;
+      edits[id].second |= (~rights) & (1u << bit);
+    }
+    ClickCell(kList, 1, 0);
+    ASSERT_EQ(List().GetCurSel(), 1);
+    DeliverMembers(c.after, kPlayer);
+
+    // The player's row first, then the others in the list's order.
+    std::vector<WireMember> shown;
+    for (const WireMember& m : c.after) {
+      if (m.id == kPlayer)
+        shown.insert(shown.begin(), m);
+      else
+        shown.push_back(m);
+    }
+    ASSERT_EQ(List().GetItemCount(), static_cast<int>(shown.size()));
+    EXPECT_EQ(List().GetCurSel(), -1);
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) {
+      const WireMember& m = shown[row];
+      SCOPED_TRACE(m.id);
+      EXPECT_EQ(std::string(List().GetItemText(row, 0)), m.name);
+      EXPECT_EQ(std::string(List().GetItemText(row, 1)), m.secondText);
+      EXPECT_EQ(static_cast<uint32_t>(List().GetItemData(row, 0)), m.id);
+      EXPECT_EQ(static_cast<uint32_t>(List().GetItemData(row, 1)), m.rights);
+      uint32_t mask = m.rights;
+      if (const auto edit = edits.find(m.id); edit != edits.end()) {
+        mask = (mask & ~edit->second.first) | edit->second.second;
+      }
+      const bool fixed = m.id == kPlayer || m.position == 2;
+      std::vector<int> cells;
+      for (int bit = 0; bit < 5; ++bit) {
+        const int ticked = (mask >> bit) & 1u ? 1 : 0;
+        cells.push_back(fixed ? kFixedUnticked + ticked : ticked);
+      }
+      std::vector<int> listed;
+      for (int bit = 0; bit < 5; ++bit) listed.push_back(List().GetItemData(row, 2 + bit));
+      EXPECT_EQ(listed, cells);
+    }
+    Windows().CloseAll();
+  }
+}
+
 TEST_F(RightsTest, SortAndScrollSurviveARefreshAndTheScrollStaysWithinTheList) {
   std::vector<WireMember> members = {W(kPlayer, "Me", 0, 0)};
   for (uint32_t i = 0; i < 300; ++i)

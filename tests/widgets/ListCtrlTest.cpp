@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/trellis/XScrollBar.h"
 #include "tests/support/Gbk.h"
 #include "tests/widgets/ListTestSupport.h"
 
@@ -426,6 +427,106 @@ TEST_F(ListCtrlTest, ARowInsertedAtOnceIsTheRowInsertItemAndSetItemTextMake) {
   EXPECT_FALSE(once->InsertRow(0, nullptr, values, 6, false));
   EXPECT_FALSE(once->InsertRow(0, noKey, nullptr, 6, false));
   EXPECT_EQ(once->GetItemCount(), 6);
+}
+
+// Rows kept and made anew in place end as rows made afresh: every cell below the count, the mark,
+// the selection, the hover and the scroll bar, for texts that grow, shrink, stay, empty or go,
+// and for image and bitmap cells that held something; the cells from the count on stay.
+TEST_F(ListCtrlTest, RowsRewrittenInPlaceEndAsTheRowsInsertRowMakes) {
+  const std::string columns =
+      "<c/><c itemtype='1'/><c itemtype='2'/><c itemtype='3'/><c itemtype='4'/><c/>";
+  ListCtrl* fresh = MakeList("indexCol='4'", columns);
+  ASSERT_NE(fresh, nullptr);
+  fresh->SetID(51);
+  ListCtrl* reused = MakeList("indexCol='4'", columns);
+  ASSERT_NE(reused, nullptr);
+  ASSERT_NE(fresh, reused);
+  int bitmapStandIn = 0;  // never drawn: the list only keeps the pointer
+  IBitmap* const bitmap = reinterpret_cast<IBitmap*>(&bitmapStandIn);
+  using Texts = std::vector<const char*>;
+  struct Change {
+    Texts before;
+    Texts after;
+    bool special;
+  };
+  const Change changes[] = {
+      {{"same", "x", "y", "z", "k1", "e"}, {"same", "x", "y", "z", "k1", "e"}, false},
+      {{"a", "x", "y", "z", "k2", "short"}, {"longer text", "", "", "", "k2", "s"}, true},
+      {{"", "x", "y", "z", "k3", "gone"}, {"new", "x", "y", "z", "k3", nullptr}, false},
+      {{"text", "x", "y", "z", "k4", "f"}, {nullptr, "x", "y", "z", "", ""}, true},
+      {{"a", "x", "y", "z", "k5", "g"}, {"b", "x", "y", "z", "k5"}, false},  // the last cell stays
+  };
+  const auto views = [](const Texts& texts) {
+    std::vector<std::string_view> v;
+    for (const char* t : texts) v.push_back(t ? std::string_view(t) : std::string_view());
+    return v;
+  };
+  // Many rows, so that the scroll bar shows and the texts outgrow a block.
+  enum : int { kRounds = 300 };
+  for (int round = 0; round < kRounds; ++round) {
+    for (const Change& c : changes) {
+      const int values[] = {round, 2, 1, 7, round + 1, -round};
+      ASSERT_TRUE(reused->InsertRow(-1, views(c.before).data(), values, 6, !c.special));
+      const int row = reused->GetItemCount() - 1;
+      const int states[] = {3, 1};
+      reused->SetItemImages(row, 1, states, 2);
+      reused->SetItemBitmap(row, 3, bitmap);
+    }
+  }
+  reused->SetCurSel(7);
+  ASSERT_GT(reused->GetItemCount(), reused->GetVisibleCount());
+  reused->SetScrollPos(100);
+  ASSERT_GT(reused->GetScrollPos(), 0);
+
+  fresh->BeginUpdate();
+  fresh->DeleteAllItems();
+  reused->BeginUpdate();
+  reused->ReuseRows();
+  int row = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const Change& c : changes) {
+      const int values[] = {round * 3, 5, 6, 8, round, round};
+      const int count = static_cast<int>(c.after.size());
+      ASSERT_TRUE(fresh->InsertRow(-1, views(c.after).data(), values, count, c.special));
+      ASSERT_TRUE(reused->RewriteRow(row++, views(c.after).data(), values, count, c.special));
+    }
+  }
+  fresh->EndUpdate();
+  reused->EndUpdate();
+
+  ASSERT_EQ(reused->GetItemCount(), fresh->GetItemCount());
+  for (int r = 0; r < fresh->GetItemCount(); ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(reused->GetItemSpecial(r), fresh->GetItemSpecial(r));
+    const Change& c = changes[r % (sizeof changes / sizeof changes[0])];
+    for (int col = 0; col < 6; ++col) {
+      if (col < static_cast<int>(c.after.size())) {
+        ASSERT_STREQ(reused->GetItemText(r, col), fresh->GetItemText(r, col)) << col;
+        ASSERT_EQ(reused->GetItemDataStrict(r, col), fresh->GetItemDataStrict(r, col)) << col;
+        ASSERT_EQ(reused->GetItemBitmap(r, col), fresh->GetItemBitmap(r, col)) << col;
+      } else {
+        // Past the count: the cell as it was.
+        ASSERT_STREQ(reused->GetItemText(r, col), c.before[col]) << col;
+        ASSERT_EQ(reused->GetItemDataStrict(r, col), -(r / 5)) << col;
+      }
+    }
+  }
+  EXPECT_EQ(reused->GetCurSel(), -1);
+  EXPECT_EQ(reused->GetHoverRow(), -1);
+  EXPECT_EQ(reused->GetScrollPos(), fresh->GetScrollPos());
+  EXPECT_EQ(reused->GetScrollBar()->GetMaxRange(), fresh->GetScrollBar()->GetMaxRange());
+  EXPECT_EQ(reused->GetScrollBar()->IsVisible(), fresh->GetScrollBar()->IsVisible());
+  EXPECT_EQ(reused->GetScrollBar()->IsEnabled(), fresh->GetScrollBar()->IsEnabled());
+
+  // A bad row or missing arrays change nothing.
+  const std::string_view key[] = {"a", "", "", "", "k", ""};
+  const int values[6] = {};
+  EXPECT_FALSE(reused->RewriteRow(reused->GetItemCount(), key, values, 6, false));
+  EXPECT_FALSE(reused->RewriteRow(-1, key, values, 6, false));
+  EXPECT_FALSE(reused->RewriteRow(0, nullptr, values, 6, false));
+  EXPECT_FALSE(reused->RewriteRow(0, key, nullptr, 6, false));
+  EXPECT_FALSE(reused->RewriteRow(0, key, values, 4, false));  // the key column is past count
+  EXPECT_STREQ(reused->GetItemText(0, 0), "same");
 }
 
 TEST_F(ListCtrlTest, BadRowsAndColumnsChangeNothing) {

@@ -44,24 +44,22 @@ inline uint32_t SlotOf(uint32_t id, uint32_t shift) { return (id * 2654435769u) 
 }  // namespace
 
 void MemberList::Clear() {
+  // A list whose ids repeat, or one whose kept index was not given up nor found whole, starts
+  // the next with an empty table.
+  m_previousIds.clear();
+  if (!m_repeatedIds && !m_indexKept && !m_members.empty()) {
+    m_previousIds.reserve(m_members.size());
+    for (const ClanMember& m : m_members) m_previousIds.push_back(m.id);
+  }
+  m_indexKept = !m_previousIds.empty();
+  if (!m_indexKept) std::fill(m_slots.begin(), m_slots.end(), 0u);
   m_members.clear();
   m_repeatedIds = false;
   m_onlineCount = 0;
-  std::fill(m_slots.begin(), m_slots.end(), 0u);
 }
 
-void MemberList::Rehash(size_t capacity) {
-  size_t slots = 16;
-  uint32_t shift = 28;
-  while (slots < 2 * capacity) {
-    slots *= 2;
-    --shift;
-  }
-  if (slots == m_slots.size()) return;
-  m_slots.assign(slots, 0u);
-  m_mask = static_cast<uint32_t>(slots - 1);
-  m_shift = shift;
-  for (size_t i = 0; i < m_members.size(); ++i) {
+void MemberList::IndexFirst(size_t end) {
+  for (size_t i = 0; i < end; ++i) {
     uint32_t slot = SlotOf(m_members[i].id, m_shift);
     for (;;) {
       const uint32_t entry = m_slots[slot];
@@ -75,6 +73,29 @@ void MemberList::Rehash(size_t capacity) {
   }
 }
 
+void MemberList::DropKeptIndex(size_t end) {
+  m_indexKept = false;
+  std::vector<uint32_t>().swap(m_previousIds);  // its room too
+  std::fill(m_slots.begin(), m_slots.end(), 0u);
+  IndexFirst(end);
+}
+
+void MemberList::Rehash(size_t capacity) {
+  size_t slots = 16;
+  uint32_t shift = 28;
+  while (slots < 2 * capacity) {
+    slots *= 2;
+    --shift;
+  }
+  if (slots == m_slots.size()) return;
+  m_slots.assign(slots, 0u);
+  m_mask = static_cast<uint32_t>(slots - 1);
+  m_shift = shift;
+  m_indexKept = false;
+  std::vector<uint32_t>().swap(m_previousIds);  // its room too
+  IndexFirst(m_members.size());
+}
+
 void MemberList::Reserve(size_t n) {
   // Grows by doubling: a list arriving in many messages must not be moved (and rehashed) anew
   // for each of them.
@@ -86,6 +107,15 @@ void MemberList::Reserve(size_t n) {
 }
 
 void MemberList::ShrinkToFit() {
+  // The list is whole: a kept index of a longer last list still holds its tail.
+  if (m_indexKept) {
+    if (m_members.size() == m_previousIds.size()) {
+      m_indexKept = false;
+      std::vector<uint32_t>().swap(m_previousIds);  // its room too
+    } else {
+      DropKeptIndex(m_members.size());
+    }
+  }
   // A sixteenth more than the list holds is kept: the next list is often a little longer, but
   // the room a doubling left (up to a quarter of a long list, with an index twice the size) is
   // more than a copy costs.
@@ -116,6 +146,11 @@ void MemberList::AppendFrom(ByteReader& reader) {
 void MemberList::IndexLast() {
   const uint32_t id = m_members.back().id;
   if (m_members.back().online) ++m_onlineCount;
+  if (m_indexKept) {
+    const size_t at = m_members.size() - 1;
+    if (at < m_previousIds.size() && m_previousIds[at] == id) return;  // its slot is there
+    DropKeptIndex(at);
+  }
   // Only the first entry of an id is indexed.
   uint32_t slot = SlotOf(id, m_shift);
   for (;;) {
@@ -138,7 +173,8 @@ const ClanMember* MemberList::Find(uint32_t id) const {
   for (;;) {
     const uint32_t entry = m_slots[slot];
     if (entry == 0) return nullptr;
-    if (m_members[entry - 1].id == id) return &m_members[entry - 1];
+    // An entry past the list is a kept slot of the last list's, not yet appended again.
+    if (entry <= m_members.size() && m_members[entry - 1].id == id) return &m_members[entry - 1];
     slot = (slot + 1) & m_mask;
   }
 }

@@ -57,7 +57,9 @@ struct ClanMember {
 // carries it: an id that arrives twice stands twice in the list, lookups find the first.
 //
 // The index is one open-addressed table of entry numbers (linear probing, at most half full), so
-// appending allocates nothing per member and a lookup reads one or two table slots.
+// appending allocates nothing per member and a lookup reads one or two table slots. A list that
+// starts anew keeps the index while its entries bring the last list's ids in their order (a
+// refresh), so that each finds its slot already made.
 class MemberList {
  public:
   void Clear();
@@ -86,6 +88,10 @@ class MemberList {
   void Rehash(size_t capacity);
   // Counts and indexes the last entry, appended just now.
   void IndexLast();
+  // Indexes entries 0 .. end - 1 into an empty table (an id's first entry stays).
+  void IndexFirst(size_t end);
+  // The kept index given up: made anew from entries 0 .. end - 1.
+  void DropKeptIndex(size_t end);
 
   std::vector<ClanMember> m_members;
   std::vector<uint32_t> m_slots;  // entry number + 1 of the first entry of an id, 0 = empty
@@ -93,6 +99,11 @@ class MemberList {
   uint32_t m_shift = 32;          // 32 - log2(m_slots.size())
   bool m_repeatedIds = false;     // an appended id was already in the list
   size_t m_onlineCount = 0;       // entries whose online flag is set
+  // While set, the table is the last list's (whose ids were all distinct, kept in order in
+  // m_previousIds) and every entry so far matched its id there: slots of entries not yet
+  // appended again are skipped by lookups.
+  bool m_indexKept = false;
+  std::vector<uint32_t> m_previousIds;
 };
 
 // A clan being founded (message 516).

@@ -130,9 +130,12 @@ MemberAccWnd::RowMasks MemberAccWnd::ReadRow(int row) const {
                                              ? data[kColumnSecondText]
                                              : m_rightsList->GetItemData(row, kColumnSecondText));
   masks.shown = masks.reported;
+  masks.cellCount = 0;
   for (int k = 0; k < kRightCount; ++k) {
     // A right whose column the script left out cannot be edited: it stays as reported.
     if (kFirstRightColumn + k >= read) break;
+    masks.cells[k] = data[kFirstRightColumn + k];
+    masks.cellCount = k + 1;
     if (IsTicked(data[kFirstRightColumn + k])) {
       masks.shown |= 1u << k;
     } else {
@@ -215,6 +218,72 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
   m_rightsList->GetSortState(&sortColumn, &ascending);
   const int scrollPos = m_rightsList->GetScrollPos();
 
+  if (m_firstMember == 0) m_firstMember = m_ownId;
+  const RowRule rule = MakeRowRule(*members);
+  const ClanMember* first = members->Find(m_firstMember);
+  m_rightsList->BeginUpdate();
+  if (sortColumn == -1 && RowsMatch(*members, first)) {
+    RewriteRows(*members, first, rule);
+  } else {
+    RebuildRows(*members, first, rule);
+  }
+  m_rightsList->EndUpdate();
+  if (sortColumn != -1) m_rightsList->SortItems(sortColumn, ascending);
+  // The scroll bar holds the position within the new list's range.
+  m_rightsList->SetScrollPos(scrollPos);
+  return true;
+}
+
+bool MemberAccWnd::RowsMatch(const MemberList& members, const ClanMember* first) const {
+  // An id listed twice shares one edit among its rows, which only the rebuild's table gives.
+  if (members.HasRepeatedIds() || m_rightsList->GetKeyColumn() != kColumnName) return false;
+  // Rights cells that take every state, and no column after them that a rebuild would empty.
+  const int columns = m_rightsList->GetColumnCount();
+  if (columns > kFirstRightColumn + kRightCount) return false;
+  for (int col = kFirstRightColumn; col < columns; ++col) {
+    if (m_rightsList->GetColumn(col)->itemType != kListItemFourState) return false;
+  }
+  const int rows = m_rightsList->GetItemCount();
+  if (static_cast<size_t>(rows) != members.size()) return false;
+  int row = 0;
+  if (first) {
+    if (rows == 0 || static_cast<uint32_t>(m_rightsList->GetItemData(0, kColumnName)) != first->id)
+      return false;
+    row = 1;
+  }
+  for (const ClanMember& member : members) {
+    if (first && member.id == first->id) continue;
+    if (static_cast<uint32_t>(m_rightsList->GetItemData(row, kColumnName)) != member.id) {
+      return false;
+    }
+    ++row;
+  }
+  return true;
+}
+
+void MemberAccWnd::RewriteRows(const MemberList& members, const ClanMember* first,
+                               const RowRule& rule) {
+  // Each row already shows its member: its own cells tell the player's edits, and it is filled
+  // anew where it stands.
+  m_rightsList->ReuseRows();
+  m_rightsList->ResetSort();
+  int row = 0;
+  const auto rewrite = [&](const ClanMember& member) {
+    const RowMasks masks = ReadRow(row);
+    const uint32_t bits = (masks.shown ^ masks.reported) & kRightsMask;
+    const Edit edit{bits, masks.shown & bits};
+    PutRow(row, &masks, member, bits != 0 ? &edit : nullptr, rule, nullptr);
+    ++row;
+  };
+  if (first) rewrite(*first);
+  for (const ClanMember& member : members) {
+    if (first && member.id == first->id) continue;
+    rewrite(member);
+  }
+}
+
+void MemberAccWnd::RebuildRows(const MemberList& members, const ClanMember* first,
+                               const RowRule& rule) {
   // The player's edits not yet confirmed, bit by bit: where a row differs from what the server
   // reported, the player ticked or cleared that bit.
   Edits edits;
@@ -225,36 +294,28 @@ bool MemberAccWnd::Fill(const ClanRecord* record, const MemberList* members) {
     if (bits != 0) edits.Set(masks.id, Edit{bits, masks.shown & bits});
   }
 
-  m_rightsList->BeginUpdate();
   m_rightsList->DeleteAllItems();
   m_rightsList->ResetSort();
   // Each row keeps the rights the server reported for its member as the value of its second
   // text: an id listed twice is one member, whose last entry counts.
   std::unordered_map<uint32_t, uint32_t> lastRights;
-  if (members->HasRepeatedIds()) {
-    lastRights.reserve(members->size());
-    for (const ClanMember& member : *members) lastRights[member.id] = member.rights;
+  if (members.HasRepeatedIds()) {
+    lastRights.reserve(members.size());
+    for (const ClanMember& member : members) lastRights[member.id] = member.rights;
   }
-  const auto* repeated = members->HasRepeatedIds() ? &lastRights : nullptr;
-  if (m_firstMember == 0) m_firstMember = m_ownId;
-  const RowRule rule = MakeRowRule(*members);
-  const ClanMember* first = members->Find(m_firstMember);
-  if (first) AddRow(*first, edits, rule, repeated);
-  for (const ClanMember& member : *members) {
-    if (first && member.id == m_firstMember) continue;
-    AddRow(member, edits, rule, repeated);
+  const auto* repeated = members.HasRepeatedIds() ? &lastRights : nullptr;
+  if (first) PutRow(-1, nullptr, *first, edits.Find(first->id), rule, repeated);
+  for (const ClanMember& member : members) {
+    if (first && member.id == first->id) continue;
+    PutRow(-1, nullptr, member, edits.Find(member.id), rule, repeated);
   }
-  m_rightsList->EndUpdate();
-  if (sortColumn != -1) m_rightsList->SortItems(sortColumn, ascending);
-  // The scroll bar holds the position within the new list's range.
-  m_rightsList->SetScrollPos(scrollPos);
-  return true;
 }
 
-void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
+void MemberAccWnd::PutRow(int rewrite, const RowMasks* current, const ClanMember& member,
+                          const Edit* edit, const RowRule& rule,
                           const std::unordered_map<uint32_t, uint32_t>* lastRights) {
   uint32_t shown = member.rights;
-  if (const Edit* edit = edits.Find(member.id)) {
+  if (edit) {
     // An edited bit shows the player's value; the others what the server says now.
     shown = (member.rights & ~edit->bits) | edit->values;
   }
@@ -263,12 +324,16 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const Ro
     const auto last = lastRights->find(member.id);
     if (last != lastRights->end()) reported = last->second;
   }
-  const int row = m_rightsList->GetItemCount();
+  const int row = rewrite >= 0 ? rewrite : m_rightsList->GetItemCount();
   if (m_rightsList->GetKeyColumn() == kColumnName) {
     // Name and second text in one go.
     const std::string_view texts[] = {member.name, member.secondText};
     const int values[] = {static_cast<int>(member.id), static_cast<int>(reported)};
-    m_rightsList->InsertRow(row, texts, values, 2, false);
+    if (rewrite >= 0) {
+      m_rightsList->RewriteRow(row, texts, values, 2, false);
+    } else {
+      m_rightsList->InsertRow(row, texts, values, 2, false);
+    }
   } else {
     m_rightsList->InsertItem(row, member.name.c_str(), static_cast<int>(member.id), false);
     m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(),
@@ -286,6 +351,7 @@ void MemberAccWnd::AddRow(const ClanMember& member, const Edits& edits, const Ro
   int states[kRightCount];
   for (int k = 0; k < kRightCount; ++k)
     states[k] = rule.State(editableRow, ((shown >> k) & 1u) != 0);
+  if (current && std::equal(states, states + current->cellCount, current->cells)) return;
   m_rightsList->SetItemImages(row, kFirstRightColumn, states, kRightCount);
 }
 

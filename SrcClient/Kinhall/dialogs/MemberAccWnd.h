@@ -90,6 +90,8 @@ class MemberAccWnd : public ClanMainWnd {
     uint32_t id;
     uint32_t reported;
     uint32_t shown;
+    int cells[kRightCount];  // the states of its rights cells, the first cellCount of them
+    int cellCount;
   };
   RowMasks ReadRow(int row) const;
   // The edits by member id, looked up for every row of a rebuild: an open-addressed table (linear
@@ -121,10 +123,19 @@ class MemberAccWnd : public ClanMainWnd {
     int State(bool editableRow, bool ticked) const;
   };
   RowRule MakeRowRule(const MemberList& members) const;
-  // lastRights: by id, the rights of the id's last entry, for a list in which ids repeat (null
-  // when none does: each entry's own rights are its id's).
-  void AddRow(const ClanMember& member, const Edits& edits, const RowRule& rule,
-              const std::unordered_map<uint32_t, uint32_t>* lastRights);
+  // Whether the rows shown are the list's members in the order a rebuild gives them (the first
+  // member first), each id once, so that each row can be filled anew where it stands.
+  bool RowsMatch(const MemberList& members, const ClanMember* first) const;
+  // The rows filled anew in place, each keeping its own unsaved ticks (as the rebuild would).
+  void RewriteRows(const MemberList& members, const ClanMember* first, const RowRule& rule);
+  // The rows made afresh: the player's edits gathered by id, the list emptied and refilled.
+  void RebuildRows(const MemberList& members, const ClanMember* first, const RowRule& rule);
+  // The member's row, with the player's edit of it (null for none): appended, or for rewrite >= 0
+  // that row made anew (current: what it held, whose rights cells stay where they do not
+  // change). lastRights: by id, the rights of the id's last entry, for a list in
+  // which ids repeat (null when none does: each entry's own rights are its id's).
+  void PutRow(int rewrite, const RowMasks* current, const ClanMember& member, const Edit* edit,
+              const RowRule& rule, const std::unordered_map<uint32_t, uint32_t>* lastRights);
   // Sends changes in requests of at most kMaxEntriesPerRequest entries; false (the player is
   // told) when a request could not be sent.
   bool SendChanges();
