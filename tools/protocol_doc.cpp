@@ -94,7 +94,7 @@ std::vector<Message> Messages() {
           {CreateClanWnd::kIntroductionOffset, CreateClanWnd::kIntroductionFieldSize, "text[128]",
            "introduction, written by the host's text filter with a limit of 127 bytes; byte 161 "
            "is 0"}}}},
-       {}},
+       {"A non-zero result code: the refusal notice, and a log line with the id and code."}},
       {{kMsgFoundingList},
        "kMsgFoundingList",
        kBoth,
