@@ -86,6 +86,9 @@ int XLineBreak::FitBytes(ITTFont* font, const char* text, int length, int width,
     pos = next;
   }
   const int widest = pos;
+  // Every character fits on its own though the whole text measured wider (a font that rounds each
+  // width): the row takes it all, and nothing after the text is read.
+  if (widest == length) return length;
   // The break moves back a character at a time until it may stand: closing punctuation does not
   // start the next row, an opening bracket does not end this one, and a word of Latin letters
   // goes whole to the next row (after its blank, or after the character it follows) unless it

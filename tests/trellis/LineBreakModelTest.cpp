@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +124,40 @@ TEST_F(LineBreakRowsTest, RowsOfOneTextAgreeWithTheModel) {
                     << " pixels: model rows" << want << ", container rows" << got;
     }
     container->Release();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A font whose whole texts measure a pixel wider than their characters one by one, as a font
+// that rounds each width may.
+class RoundingFont : public ITTFont {
+ public:
+  int GetHeight() const override { return 12; }
+  int GetAscent() const override { return 10; }
+  int GetTextWidth(const char* text) const override {
+    return GetTextWidthN(text, static_cast<int>(std::strlen(text)));
+  }
+  int GetTextWidthN(const char*, int length) const override {
+    return length <= 1 ? 6 * length : 6 * length + 1;
+  }
+  int GetSize() const override { return 12; }
+  bool IsBold() const override { return false; }
+};
+
+// Every character fits on its own, the whole text does not: the row takes the whole text and
+// reads nothing past it (the text sits in a buffer of its own length, so the sanitizer build sees
+// any read beyond it).
+TEST(LineBreak, ATextWhoseCharactersEachFitIsTakenWholeAndNothingPastItIsRead) {
+  RoundingFont font;
+  const std::string text = "ab cd";
+  const int length = static_cast<int>(text.size());
+  const std::unique_ptr<char[]> exact(new char[text.size()]);
+  std::memcpy(exact.get(), text.data(), text.size());
+  for (const bool mustTake : {false, true}) {
+    EXPECT_EQ(XLineBreak::FitBytes(&font, exact.get(), length, 6 * length, mustTake), length);
   }
 }
 
