@@ -50,7 +50,10 @@ class Cursor {
   Cursor(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
   bool AtEnd() const { return m_at >= m_size; }
   uint8_t U8() { return m_at < m_size ? m_data[m_at++] : 0; }
-  uint16_t U16() { return static_cast<uint16_t>(U8() | U8() << 8); }
+  uint16_t U16() {
+    const uint16_t low = U8();
+    return static_cast<uint16_t>(low | U8() << 8);
+  }
   uint32_t U32() {
     const uint32_t low = U16();
     return low | static_cast<uint32_t>(U16()) << 16;
@@ -188,16 +191,7 @@ struct Sequences {
       case SequenceOp::kPush: {
         const uint16_t id = in.U16();
         sandbox::ClanServer& server = session.Server();
-        const sandbox::Player* me = server.World().FindPlayer(server.Acting().playerId);
-        const sandbox::Clan* clan = me ? server.World().FindClan(me->clanId) : nullptr;
-        if (id == 1033 && clan) {
-          for (const sandbox::Block& part : sandbox::EncodeMemberList(server.World(), *clan))
-            server.PushRaw(1033, 0, part);
-        } else if (id == 1035 && clan) {
-          server.PushRaw(1035, 0, sandbox::EncodeClanRecord(server.World(), *clan));
-        } else {
-          server.Push(id);
-        }
+        if (!server.PushClanData(id)) server.Push(id);
         break;
       }
       case SequenceOp::kClick: {

@@ -234,9 +234,9 @@ std::string PlayConsole::PushMemberOnline() {
     member->online = true;
     Done("online " + std::to_string(id) + " yes");
     // What the server sends when a member's state changes: the record, then the list.
-    server.PushRaw(1035, kCodeOk, EncodeClanRecord(world, *clan));
+    server.PushClanData(1035);
     Done("push 1035");
-    for (const Block& part : EncodeMemberList(world, *clan)) server.PushRaw(1033, kCodeOk, part);
+    server.PushClanData(1033);
     Done("push 1033");
     return Utf8(member->name) + " (" + std::to_string(id) + ") came online (1035, 1033)";
   }

@@ -113,6 +113,9 @@ class ClanServer {
   // money or an item, and the log comes again (1057). *mover: his name (GBK). False when the
   // player has no clan.
   bool PushWarehouseChange(std::string* mover);
+  // The acting player's clan data as the server has it now, as it sends it after a change: 1035
+  // the record, 1033 the member list whole. False for other ids or when the player has no clan.
+  bool PushClanData(uint16_t messageId);
   // Any block, for scenarios that show how the module takes a bad one.
   void PushRaw(uint16_t messageId, uint16_t code, const Block& payload);
 

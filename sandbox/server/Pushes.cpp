@@ -125,6 +125,19 @@ bool ClanServer::PushKeyData(ActorKey actor, uint8_t flag, uint32_t key) {
   return true;
 }
 
+bool ClanServer::PushClanData(uint16_t messageId) {
+  if (messageId != 1033 && messageId != 1035) return false;
+  const Player* me = m_world.FindPlayer(Acting().playerId);
+  const Clan* clan = me ? m_world.FindClan(me->clanId) : nullptr;
+  if (!clan) return false;
+  if (messageId == 1035) {
+    PushRaw(1035, kCodeOk, EncodeClanRecord(m_world, *clan));
+  } else {
+    for (const Block& part : EncodeMemberList(m_world, *clan)) PushRaw(1033, kCodeOk, part);
+  }
+  return true;
+}
+
 void ClanServer::PushRaw(uint16_t messageId, uint16_t code, const Block& payload) {
   Note("push raw %u code %u (%zu bytes)", messageId, code, payload.size());
   Emit(Destination::kModule, {}, MakeBlock(messageId, code, payload));

@@ -21,16 +21,9 @@ SoakEvents::Outcome SoakEvents::PushValid() {
   ClanServer& server = m_session.Server();
   const uint32_t choice = m_random.Below(10);
   if (choice < 2) {  // the clan's data as the server has it now
-    const ClanWorld& world = server.World();
-    const Player* me = world.FindPlayer(server.Acting().playerId);
-    const Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
-    if (!clan) return {"push the clan's data (the player has none)", {}};
-    if (choice == 0) {
-      server.PushRaw(1035, 0, EncodeClanRecord(world, *clan));
-      return {"push 1035", {}};
-    }
-    for (const Block& message : EncodeMemberList(world, *clan)) server.PushRaw(1033, 0, message);
-    return {"push 1033", {}};
+    const uint16_t id = choice == 0 ? 1035 : 1033;
+    if (!server.PushClanData(id)) return {"push the clan's data (the player has none)", {}};
+    return {"push " + std::to_string(id), {}};
   }
   if (choice == 2) {  // a key change for a character
     const std::vector<Actor*> characters = Characters();

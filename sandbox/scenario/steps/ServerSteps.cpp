@@ -65,15 +65,8 @@ StepOutcome Push(StepRun& run, const PushStep& step) {
   ClanServer& server = run.Session().Server();
   const uint16_t id = step.messageId;
   if (id == 1033 || id == 1035) {
-    // The clan's data as the server has it now, as it sends it after a change.
-    const ClanWorld& world = server.World();
-    const Player* me = world.FindPlayer(server.Acting().playerId);
-    const Clan* clan = me ? world.FindClan(me->clanId) : nullptr;
-    if (!clan) return StepFailed("the acting player has no clan whose data could be sent");
-    if (id == 1035) {
-      server.PushRaw(id, 0, EncodeClanRecord(world, *clan));
-    } else {
-      for (const Block& message : EncodeMemberList(world, *clan)) server.PushRaw(id, 0, message);
+    if (!server.PushClanData(id)) {
+      return StepFailed("the acting player has no clan whose data could be sent");
     }
     return {};
   }
