@@ -28,6 +28,7 @@
 #include "host/trellis/XWindow.h"
 #include "platform/win32/TestClock.h"
 #include "sandbox/server/ServerMessages.h"
+#include "sandbox/session/ControlGeometry.h"
 #include "sandbox/session/SandboxSession.h"
 #include "sandbox/soak/SoakChecks.h"
 
@@ -124,8 +125,12 @@ struct Sequences {
     XDesktop* desktop = session.Desktop();
     for (int i = 0; i < desktop->GetChildCount(); ++i) {
       XWindow* child = desktop->GetChild(i);
-      if (child && !checks.IsHostWindow(child) && static_cast<uint32_t>(child->GetID()) == id)
+      // By its script id, as the scenarios name it (the panel is 10000), else its toolkit id.
+      if (child && !checks.IsHostWindow(child) &&
+          (static_cast<uint32_t>(sandbox::NameOf(child)) == id ||
+           static_cast<uint32_t>(child->GetID()) == id)) {
         return child;
+      }
     }
     return nullptr;
   }

@@ -109,8 +109,9 @@ inline void AppendServerChunk(Bytes& out, ServerFrameOp op, unsigned pick, const
 
 // ---- sequences
 
-// op % 16. Window ids name a top-level window of the module and a window inside it (0: the
-// top-level window itself); a click aims at its centre.
+// op % 16. Window ids name a top-level window of the module (by its script id, as scenarios name
+// it, or its toolkit id) and a window inside it (0: the top-level window itself); a click aims at
+// its centre.
 enum class SequenceOp : uint8_t {
   kBlock = 0,       // [length: u16][block: [id][code][payload]] delivered as it is
   kPush = 1,        // [id: u16] the server's own message (ClanServer::Push; 1033, 1035 the
