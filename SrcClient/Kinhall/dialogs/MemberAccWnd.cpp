@@ -109,13 +109,11 @@ bool MemberAccWnd::PlayerEditsRights() const {
 }
 
 int MemberAccWnd::CellState(uint32_t memberId, bool ticked) const {
-  if (m_leaderId == 0 || m_ownId == 0) return kCellFixedUnticked;
-  if (!PlayerEditsRights()) return ticked ? kCellFixedTicked : kCellFixedUnticked;
+  const ClanController& clan = context.Clan();
   // The controller's test takes the id as it is (the module's reads 0 as the player); a member
   // missing from the list is no vice leader.
-  const bool viceLeader = context.Clan().IsViceLeader(memberId) == 0;
-  if (memberId != m_leaderId && !viceLeader) return ticked ? kCellTicked : kCellUnticked;
-  return ticked ? kCellFixedTicked : kCellFixedUnticked;
+  const bool editableRow = memberId != m_leaderId && clan.IsViceLeader(memberId) != 0;
+  return MakeRowRule(clan.GetMemberList()).State(editableRow, ticked);
 }
 
 MemberAccWnd::RowMasks MemberAccWnd::ReadRow(int row) const {
@@ -155,7 +153,7 @@ MemberAccWnd::RowRule MemberAccWnd::MakeRowRule(const MemberList& members) const
   return rule;
 }
 
-// CellState's answer, with what it asks of the player and the clan taken from the rule.
+// A rights cell's state: fixed without clan data, editable only on an editable row of an editor.
 int MemberAccWnd::RowRule::State(bool editableRow, bool ticked) const {
   if (noClan) return kCellFixedUnticked;
   if (editor && editableRow) return ticked ? kCellTicked : kCellUnticked;
@@ -339,8 +337,8 @@ void MemberAccWnd::PutRow(int rewrite, const RowMasks* current, const ClanMember
     m_rightsList->SetItemText(row, kColumnSecondText, member.secondText.c_str(),
                               static_cast<int>(reported));
   }
-  // As CellState: the leader's and the vice leaders' rows are fixed. While each entry is the one
-  // a look-up finds, the entry's own position tells a vice leader.
+  // The leader's and the vice leaders' rows are fixed (as CellState says). While each entry is the
+  // one a look-up finds, the entry's own position tells a vice leader.
   bool viceLeader = false;
   if (rule.firstEntries) {
     viceLeader = rule.clanDataHeld && member.position == kPositionViceLeader;
