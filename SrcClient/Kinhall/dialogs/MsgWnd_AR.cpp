@@ -182,9 +182,7 @@ void MsgWnd_AR::Decode() {
                 playerName.c_str(), gbk::kAllianceTextEnd);
   // A name with a tag of its own would change the markup around it, or make the view refuse the
   // whole text; such names still show, as one plain line.
-  const bool namesHoldTags = clanName.find('<') != std::string::npos ||
-                             unionName.find('<') != std::string::npos ||
-                             playerName.find('<') != std::string::npos;
+  const bool namesHoldTags = AnyHoldsMarkup({clanName, unionName, playerName});
   m_textView->Clear();
   if (namesHoldTags || !m_textView->SetText(text)) {
     m_textView->Clear();

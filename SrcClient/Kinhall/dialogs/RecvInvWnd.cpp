@@ -105,8 +105,7 @@ void RecvInvWnd::FillInvitation(const uint8_t* payload, size_t length) {
   char text[kInvitationTextSize] = {};
   FormatBounded(text, sizeof text, gbk::kInvitationFormat, inviterName.c_str(), clanName.c_str());
   // A name with a tag of its own would change the markup around it (or lose itself in it).
-  const bool namesHoldTags =
-      inviterName.find('<') != std::string::npos || clanName.find('<') != std::string::npos;
+  const bool namesHoldTags = AnyHoldsMarkup({inviterName, clanName});
   if (namesHoldTags || !m_inviteView->SetText(text)) {
     // Names of the server's that break the markup still show, as a plain line in place of what
     // the view did lay out.

@@ -96,3 +96,10 @@ char* FormatBounded(char* buffer, size_t size, const char* format, ...) {
   }
   return buffer;
 }
+
+bool AnyHoldsMarkup(std::initializer_list<std::string_view> texts) {
+  for (std::string_view text : texts) {
+    if (text.find('<') != std::string_view::npos) return true;
+  }
+  return false;
+}

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 enum : int {
   kLevelTierBase = 0,   // the column of levels up to kLevelTierLimit
@@ -31,6 +33,10 @@ size_t FormatLevelText(char* buffer, size_t size, int tier, int level);
 // them up to width characters; into buffer (size bytes, cut to size - 1 as snprintf cuts).
 // Answers the text's length (0 without a buffer).
 size_t FormatDecimal(char* buffer, size_t size, int value, int width = 0);
+
+// Whether one of the server's texts holds a '<': put into a window's markup, it would change the
+// markup around it (or make the view refuse the whole text), so the window shows plain text.
+bool AnyHoldsMarkup(std::initializer_list<std::string_view> texts);
 
 // snprintf into buffer (size bytes, at most size - 1 characters and a zero byte). A text cut at
 // the end of the buffer loses the lead byte of a double-byte character that no longer fits.

@@ -230,9 +230,8 @@ void NonClanPanel::ShowIntro(uint32_t clanId, const FoundingList* list) {
   markup += NumberText(clan->supporterCount);
   markup += gbk::kIntroEnd;
   // A text with a tag of its own would change the markup around it (or lose itself in it).
-  const bool textsHoldTags = clan->founderName.find('<') != std::string::npos ||
-                             clan->foundingTime.find('<') != std::string::npos ||
-                             std::strchr(introduction, '<') != nullptr;
+  const bool textsHoldTags =
+      AnyHoldsMarkup({clan->founderName, clan->foundingTime, std::string_view(introduction)});
   if (textsHoldTags || !m_introView->SetText(markup.c_str())) {
     // A text of the server's that breaks the markup still shows, as plain lines in place of the
     // lines the view did lay out.
