@@ -6,14 +6,15 @@
 // thread still waits when the process exits, and Wine, ending that thread while it ends the
 // process, crashed the process now and then after all its tests had passed. Here the tests run on
 // a thread of their own: when it ends, its watchers end too, and the process exits with no other
-// thread. A thread still running then is a fault of the program's, named and failed, not a
-// crash left to chance.
+// thread. A thread started since main began and still running then is a fault of the program's,
+// named and failed, not a crash left to chance.
 #include <windows.h>
 // after windows.h
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -51,11 +52,14 @@ std::vector<DWORD> OtherThreads() {
   return threads;
 }
 
-// Waits, within the limit, for the other threads to end; answers those still running.
-std::vector<DWORD> AwaitOtherThreads() {
+// Waits, within the limit, for the other threads to end but those of before (the system's own,
+// such as the loader's workers, which are there before main and may idle on); answers those still
+// running.
+std::vector<DWORD> AwaitOtherThreads(const std::vector<DWORD>& before) {
   const DWORD start = GetTickCount();
   std::vector<DWORD> running;
   for (DWORD id : OtherThreads()) {
+    if (std::find(before.begin(), before.end(), id) != before.end()) continue;
     const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
     if (!thread) continue;  // ended meanwhile
     const DWORD spent = GetTickCount() - start;
@@ -69,6 +73,7 @@ std::vector<DWORD> AwaitOtherThreads() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<DWORD> before = OtherThreads();
   TestRun run{argc, argv, 1};
   // The tests get the stack the main thread has (the program's reserve).
   const HANDLE tests = CreateThread(nullptr, 0, RunTests, &run, 0, nullptr);
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
   }
   WaitForSingleObject(tests, INFINITE);
   CloseHandle(tests);
-  const std::vector<DWORD> running = AwaitOtherThreads();
+  const std::vector<DWORD> running = AwaitOtherThreads(before);
   if (!running.empty()) {
     for (DWORD id : running) {
       std::fprintf(stderr, "error: thread %lu still runs after the tests\n", id);
