@@ -120,10 +120,7 @@ bool ListCtrl::SetItemBitmap(int row, int col, IBitmap* bitmap) {
 }
 
 bool ListCtrl::SetItemImage(int row, int col, int state) {
-  if (!ValidRow(row) || !ValidColumn(col)) return false;
-  const int type = m_columns[col].itemType;
-  if (type == kListItemFourState && (state < 0 || state > 3)) return false;
-  if (type == kListItemFlag && (state < 0 || state > 1)) return false;
+  if (!ValidRow(row) || !ImageStateFits(col, state)) return false;
   m_rows.SetValueOnly(row, col, state);
   if (col == m_keyColumn) m_rows.SetSpecial(row, false);
   RowsChanged();

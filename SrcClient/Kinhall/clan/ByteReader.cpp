@@ -6,12 +6,9 @@ ByteReader::ByteReader(const void* data, size_t length)
     : m_data(static_cast<const uint8_t*>(data)), m_length(data ? length : 0), m_ok(true) {}
 
 std::string ByteReader::Text(size_t fieldSize) {
-  if (fieldSize == 0) return std::string();
-  const uint8_t* p = Take(fieldSize);
-  if (!p) return std::string();
-  const void* zero = std::memchr(p, 0, fieldSize);
-  const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : fieldSize;
-  return std::string(reinterpret_cast<const char*>(p), n);
+  std::string text;
+  TextInto(fieldSize, &text);
+  return text;
 }
 
 void ByteReader::TextInto(size_t fieldSize, std::string* out) {

@@ -135,8 +135,9 @@ class ClanController {
   int OnKeyData(uint16_t code, const uint8_t* payload, size_t length);
   int OnUnionList(uint16_t code, const uint8_t* payload, size_t length);
   int OnUnionInfo(const uint8_t* payload, size_t length);
-  // The server refused one of the player's actions: its notice, and a log line with id and code.
-  void OnRefused(uint16_t id, uint16_t code);
+  // A non-zero code for one of the player's actions the server may refuse: its notice and a log
+  // line with id and code, and true; false for any other message.
+  bool OnRefused(uint16_t id, uint16_t code);
   void CompleteMemberList();
 
   IClanModule* m_module = nullptr;

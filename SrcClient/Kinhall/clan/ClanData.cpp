@@ -16,12 +16,6 @@ void ClanRecord::Clear() {
   leaderName.clear();
 }
 
-ClanMember ClanMember::Read(ByteReader& reader) {
-  ClanMember m;
-  m.ReadFrom(reader);
-  return m;
-}
-
 void ClanMember::ReadFrom(ByteReader& reader) {
   id = reader.U32();
   reader.TextInto(32, &name);

@@ -47,9 +47,8 @@ struct ClanMember {
   uint8_t online = 0;      // nonzero: online
   uint8_t position = 0;    // position code 0 to 21
 
-  // One 85-byte member entry; the reader's ok() tells whether it was whole.
-  static ClanMember Read(ByteReader& reader);
-  // The same into this member, whose strings keep their room.
+  // One 85-byte member entry into this member, whose strings keep their room; the reader's ok()
+  // tells whether it was whole.
   void ReadFrom(ByteReader& reader);
 };
 

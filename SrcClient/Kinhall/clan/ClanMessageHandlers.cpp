@@ -111,30 +111,13 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
   if (!payload) length = 0;
   // A failed answer: the windows waiting for it stop waiting.
   if (code != 0) RemoveAllListeners(id);
+  // A refused action: its notice. An accepted one shows in the messages the server sends after it.
+  if (code != 0 && OnRefused(id, code)) return 1;
   switch (id) {
     case kMsgFoundingAccepted:
     case kMsgInvitationAnswer:
-      if (code == 0) Notify(id, nullptr, 0);
-      return 1;
     case kMsgFoundUnion:
-      if (code == 0) {
-        Notify(id, nullptr, 0);
-      } else {
-        OnRefused(id, code);
-      }
-      return 1;
-    case kMsgExpel:
-    case kMsgHandOver:
-    case kMsgAppoint:
-    case kMsgEditDeclaration:
-    case kMsgEditDaily:
-    case kMsgRenameTitle:
-    case kMsgInvite:
-    case kMsgFoundClan:
-    case kMsgFoundOwnClan:
-      // An accepted action shows in the messages the server sends after it.
-      if (code == 0) return 0;
-      OnRefused(id, code);
+      if (code == 0) Notify(id, nullptr, 0);
       return 1;
     case kMsgFoundingEnded:
       m_foundingFlag = false;
@@ -185,16 +168,15 @@ int ClanController::Dispatch(uint16_t id, uint16_t code, const uint8_t* payload,
   }
 }
 
-void ClanController::OnRefused(uint16_t id, uint16_t code) {
-  ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogActionRefused, static_cast<int>(id),
-                    static_cast<int>(code));
-  if (!m_module) return;
+bool ClanController::OnRefused(uint16_t id, uint16_t code) {
   for (const Refusal& refusal : kRefusals) {
-    if (refusal.id == id) {
-      m_module->ShowNotice(0, refusal.notice);
-      return;
-    }
+    if (refusal.id != id) continue;
+    ModuleLog::Printf(ModuleLog::kColourLog, gbk::kLogActionRefused, static_cast<int>(id),
+                      static_cast<int>(code));
+    if (m_module) m_module->ShowNotice(0, refusal.notice);
+    return true;
   }
+  return false;
 }
 
 int ClanController::OnFoundingList(uint16_t code, const uint8_t* payload, size_t length) {
