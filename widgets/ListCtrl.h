@@ -289,6 +289,10 @@ class ListCtrl : public XWindow, public XItemGeometry {
   ListSortKind SortKindOf(int col) const;
   // The columns among the first 32 that InsertRow gives a text: the key and the text columns.
   uint32_t RowTextColumns() const;
+  // The columns of a whole row's mask (RowTextColumns); those past it are set one by one.
+  enum : int { kRowMaskColumns = 32 };
+  // The text cells of columns from kRowMaskColumns on of a whole row, as SetItemText sets them.
+  void SetTextsPastMask(int row, const std::string_view* texts, const int* values, int columns);
   void SortRows(int col);
   void UpdateScrollBar();
   void ResetScrollBar();

@@ -38,10 +38,20 @@ bool ListCtrl::InsertItem(int index, const char* text, int value, bool special) 
 
 uint32_t ListCtrl::RowTextColumns() const {
   uint32_t columns = 0;
-  for (int col = 0; col < GetColumnCount() && col < 32; ++col) {
+  for (int col = 0; col < GetColumnCount() && col < kRowMaskColumns; ++col) {
     if (col == m_keyColumn || m_columns[col].itemType == kListItemText) columns |= 1u << col;
   }
   return columns;
+}
+
+void ListCtrl::SetTextsPastMask(int row, const std::string_view* texts, const int* values,
+                                int columns) {
+  // Columns past those of the mask, one by one (the key column is always among them or here).
+  for (int col = kRowMaskColumns; col < columns; ++col) {
+    if (col != m_keyColumn && m_columns[col].itemType != kListItemText) continue;
+    if (texts[col].data() == nullptr) continue;
+    m_rows.SetText(row, col, texts[col].data(), texts[col].size(), values[col]);
+  }
 }
 
 bool ListCtrl::InsertRow(int index, const std::string_view* texts, const int* values, int count,
@@ -49,17 +59,10 @@ bool ListCtrl::InsertRow(int index, const std::string_view* texts, const int* va
   if (texts == nullptr || values == nullptr || !ValidColumn(m_keyColumn)) return false;
   if (m_keyColumn >= count || texts[m_keyColumn].data() == nullptr) return false;
   // Only what SetItemText would take: text columns and the key column (RowTextColumns).
-  enum : int { kMaskColumns = 32 };
   const int columns = std::min(count, GetColumnCount());
   const int row = index >= 0 && index <= GetItemCount() ? index : GetItemCount();
   if (!m_rows.InsertRow(row, texts, values, columns, m_rowTextColumns, special)) return false;
-  // Columns past those of the mask, one by one (the key column is always among them or here).
-  for (int col = kMaskColumns; col < columns; ++col) {
-    if (col != m_keyColumn && m_columns[col].itemType != kListItemText) continue;
-    if (texts[col].data() == nullptr) continue;
-    const std::string copy(texts[col].data(), texts[col].size());
-    m_rows.SetText(row, col, copy.c_str(), values[col]);
-  }
+  SetTextsPastMask(row, texts, values, columns);
   UpdateScrollBar();
   RowsChanged();
   return true;
@@ -87,15 +90,9 @@ bool ListCtrl::RewriteRow(int row, const std::string_view* texts, const int* val
                           bool special) {
   if (texts == nullptr || values == nullptr || !ValidColumn(m_keyColumn)) return false;
   if (m_keyColumn >= count || texts[m_keyColumn].data() == nullptr || !ValidRow(row)) return false;
-  enum : int { kMaskColumns = 32 };
   const int columns = std::min(count, GetColumnCount());
   m_rows.RewriteRow(row, texts, values, columns, m_rowTextColumns, special);
-  for (int col = kMaskColumns; col < columns; ++col) {
-    if (col != m_keyColumn && m_columns[col].itemType != kListItemText) continue;
-    if (texts[col].data() == nullptr) continue;
-    const std::string copy(texts[col].data(), texts[col].size());
-    m_rows.SetText(row, col, copy.c_str(), values[col]);
-  }
+  SetTextsPastMask(row, texts, values, columns);
   RowsChanged();
   return true;
 }
