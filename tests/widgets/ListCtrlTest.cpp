@@ -477,6 +477,8 @@ TEST_F(ListCtrlTest, RowsRewrittenInPlaceEndAsTheRowsInsertRowMakes) {
   ASSERT_GT(reused->GetItemCount(), reused->GetVisibleCount());
   reused->SetScrollPos(100);
   ASSERT_GT(reused->GetScrollPos(), 0);
+  MoveTo(RowPoint(reused, 1, 100));  // a row hovered, which the rows made anew forget
+  ASSERT_GE(reused->GetHoverRow(), 0);
 
   fresh->BeginUpdate();
   fresh->DeleteAllItems();
